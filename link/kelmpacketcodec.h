@@ -1,0 +1,24 @@
+// Builds one frame (u16 length, type, payload, CRC-32) and takes one frame off
+// the front of a receive buffer; the owner fills and clears the buffers.
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+
+class KelmPacketCodec {
+public:
+    // Appends one frame; callers clear txFrame first so that it holds exactly one.
+    void buildFrame(uint8_t type, const QByteArray &payload);
+
+    // NoAnswer (empty buffer), RecvNotEnoughBytes (frame incomplete, buffer kept),
+    // RecvCrcError (whole buffer dropped) or NoError (frame removed from the front).
+    // The outputs are meant to be used with NoError only.
+    uint16_t parseFrame(uint8_t &type, QByteArray &payload);
+
+    static int getSizeOfPacket(uint16_t payloadLength);
+
+    static constexpr int kFrameOverhead = 7;
+
+    QByteArray txFrame;
+    QByteArray rxBuffer;
+};
