@@ -1,0 +1,65 @@
+// The command codes that the main window, the pages and the poll pacer send
+// to the command handler.
+#pragma once
+
+#include <QMetaType>
+#include <cstdint>
+
+enum DevCommandsId_t : uint16_t {
+    CMD_UPDATE_STATE = 0,
+    CMD_GET_IMEI = 1,
+    CMD_CONNECT = 2,
+    CMD_DISCONNECT = 3,
+    CMD_START_ADD_KEYS = 4,
+    CMD_STOP_ADD_KEYS = 5,
+    CMD_START_ADD_TEMP = 6,
+    CMD_STOP_ADD_TEMP = 7,
+    CMD_UPDATE_FIRMWARE = 8,
+    CMD_DOWNLOAD_SETTINGS = 9,
+    CMD_UPLOAD_SETTINGS = 10,
+    CMD_DOWNLOAD_LOG = 11,
+    CMD_RESET_ODO = 12,
+    CMD_RESET_TRIPCOUNTER = 13,
+    CMD_RESET_TRAFFIC1 = 14,
+    CMD_RESET_TRAFFIC2 = 15,
+    CMD_RESET_TRAFFIC3 = 16,
+    CMD_RESET_TRAFFIC4 = 17,
+    CMD_RESET_MOTOHOURS = 18,
+    CMD_UPLOAD_CAN_FW = 19,
+    CMD_DOWNLOAD_CAN_INFO = 20,
+    CMD_RESET_DEVICE = 21,
+    CMD_TO_FACTORY = 22,
+    CMD_CLEAN_BB = 23,
+    CMD_TAKE_PHOTO = 24,
+    CMD_BLINKER_FLASH = 25,
+    CMD_OPEN_DOORS = 26,
+    CMD_CLOSE_DOORS = 27,
+    CMD_OPEN_DRIVER_DOOR = 28,
+    CMD_HORN = 29,
+    CMD_TRUNK = 30,
+    CMD_STOP_ENGINE = 31,
+    CMD_START_ENGINE = 32,
+    CMD_START_WEBASTO = 33,
+    CMD_STOP_WEBASTO = 34,
+    CMD_EMULATE_DRIVER_DOOR = 35,
+    CMD_HORN_AND_BLINK = 36,
+    CMD_WINDOWS_CLOSING = 37,
+    CMD_WINDOWS_OPENING = 38,
+    CMD_RESET_LORASENS_ALARMS = 39,
+    CMD_SET_DIGITAL_OUTPUT = 40,
+    CMD_RESET_DIGITAL_OUTPUT = 41,
+    CMD_SET_INTERNAL_RELAY = 42,
+    CMD_RESET_INTERNAL_RELAY = 43,
+    CMD_ADD_INTERNAL_RELAY = 44,
+    CMD_REMOVE_INTERNAL_RELAY = 45,
+    CMD_ADD_INTERNAL_RADIO_MARK = 46,
+    CMD_REMOVE_INTERNAL_RADIO_MARK = 47,
+    CMD_SET_EXT_DIGITAL_OUTPUT = 48,
+    CMD_RESET_EXT_DIGITAL_OUTPUT = 49,
+    CMD_START_DIAG = 50,
+};
+
+// Number of command codes; codes from here on are not commands.
+constexpr uint16_t DevCommandsCount = 51;
+
+Q_DECLARE_METATYPE(DevCommandsId_t)
