@@ -1,0 +1,6 @@
+#include "answerauthorizationfilter.h"
+
+bool AnswerAuthorizationFilter::checkAnswer(const KelmPacket_t &packet)
+{
+    return packet.type == 6;
+}

@@ -1,0 +1,38 @@
+#include "answerdownloadfilefilter.h"
+
+#include "lebytes.h"
+
+#include <QDebug>
+
+namespace {
+
+QByteArray headOf(const QByteArray &request)
+{
+    QByteArray head = request.left(16);
+    head.append(QByteArray(16 - head.size(), '\0'));
+    return head;
+}
+
+} // namespace
+
+AnswerDownloadFileFilter::AnswerDownloadFileFilter(const QByteArray &chunkHead)
+    : m_head(headOf(chunkHead))
+{
+}
+
+bool AnswerDownloadFileFilter::checkAnswer(const KelmPacket_t &packet)
+{
+    const QByteArray &p = packet.usefulLoad;
+    if (packet.type != 9) {
+        qDebug() << "Recv wrong message type" << int(packet.type);
+        return false;
+    }
+    if (p.size() < 17)
+        return false;
+    if (p.left(10) != m_head.left(10))
+        return false;
+    const uint16_t wanted = readLe16(m_head, 14);
+    if (readLe16(p, 14) != wanted)
+        return false;
+    return p.size() == int(wanted) + 17;
+}

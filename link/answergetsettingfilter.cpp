@@ -1,0 +1,39 @@
+#include "answergetsettingfilter.h"
+
+#include "lebytes.h"
+
+#include <QDebug>
+
+AnswerGetSettingFilter::AnswerGetSettingFilter(uint16_t paramId, uint16_t index, uint32_t uuid, uint16_t valueSize)
+    : m_paramId(paramId)
+    , m_index(index)
+    , m_uuid(uuid)
+    , m_valueSize(valueSize)
+{
+}
+
+bool AnswerGetSettingFilter::checkAnswer(const KelmPacket_t &packet)
+{
+    const QByteArray &p = packet.usefulLoad;
+    if (packet.type != 2)
+        return false;
+    if (p.size() < int(m_valueSize) + 9)
+        return false;
+    const uint32_t uuid = readLe32(p, 0);
+    if (uuid != m_uuid) {
+        qDebug() << "Recv wrong UUID" << uuid << "but expected " << m_uuid;
+        return false;
+    }
+    const uint16_t id = readLe16(p, 6);
+    if (id != m_paramId) {
+        qDebug() << "Recv wrong setting ID" << id;
+        return false;
+    }
+    const uint8_t size = readU8(p, 8);
+    if (size != m_valueSize) {
+        qDebug() << "Recv wrong setting size" << int(size);
+        qDebug() << "Must be" << m_valueSize;
+        return false;
+    }
+    return true;
+}

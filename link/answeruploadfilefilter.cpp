@@ -1,0 +1,31 @@
+#include "answeruploadfilefilter.h"
+
+#include "lebytes.h"
+
+namespace {
+
+QByteArray headOf(const QByteArray &request)
+{
+    QByteArray head = request.left(16);
+    head.append(QByteArray(16 - head.size(), '\0'));
+    return head;
+}
+
+} // namespace
+
+AnswerUploadFileFilter::AnswerUploadFileFilter(const QByteArray &chunkHead)
+    : m_head(headOf(chunkHead))
+{
+}
+
+bool AnswerUploadFileFilter::checkAnswer(const KelmPacket_t &packet)
+{
+    const QByteArray &p = packet.usefulLoad;
+    if (packet.type != 4)
+        return false;
+    if (p.size() < 13)
+        return false;
+    if (readLe16(p, 10) != readLe16(m_head, 12))
+        return false;
+    return p.left(10) == m_head.left(10);
+}
