@@ -20,7 +20,7 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELM_FUZZ=ON \
 cmake --build build-fuzz -j"$jobs" --target fuzzers
 shopt -s nullglob
 for f in build-fuzz/fuzz/fuzz_*; do
-  [ -x "$f" ] || continue
+  [ -f "$f" ] && [ -x "$f" ] || continue
   name=$(basename "$f")
   corpus=build-fuzz/corpus/$name
   mkdir -p "$corpus"
