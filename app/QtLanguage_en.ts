@@ -152,4 +152,651 @@
         <translation>Unknown command result</translation>
     </message>
 </context>
+<context>
+    <name>CSystemDataObj</name>
+    <message>
+        <source>APN</source>
+        <translation>APN</translation>
+    </message>
+    <message>
+        <source>CAN охрана</source>
+        <translation>CAN security</translation>
+    </message>
+    <message>
+        <source>CAN приборы</source>
+        <translation>CAN instruments</translation>
+    </message>
+    <message>
+        <source>CAN спецтехника</source>
+        <translation>CAN special machinery</translation>
+    </message>
+    <message>
+        <source>CAN флаги</source>
+        <translation>CAN flags</translation>
+    </message>
+    <message>
+        <source>CAN числовые</source>
+        <translation>CAN numeric</translation>
+    </message>
+    <message>
+        <source>Carrier DataCold</source>
+        <translation>Carrier DataCold</translation>
+    </message>
+    <message>
+        <source>Carrier NDP33LN6FB</source>
+        <translation>Carrier NDP33LN6FB</translation>
+    </message>
+    <message>
+        <source>Carrier STD32</source>
+        <translation>Carrier STD32</translation>
+    </message>
+    <message>
+        <source>Carrier data cold 600</source>
+        <translation>Carrier data cold 600</translation>
+    </message>
+    <message>
+        <source>Dummy</source>
+        <translation>Dummy</translation>
+    </message>
+    <message>
+        <source>ID радиометки</source>
+        <translation>Radio tag ID</translation>
+    </message>
+    <message>
+        <source>ThermalMaster</source>
+        <translation>ThermalMaster</translation>
+    </message>
+    <message>
+        <source>ThermoKing</source>
+        <translation>ThermoKing</translation>
+    </message>
+    <message>
+        <source>Zanotti</source>
+        <translation>Zanotti</translation>
+    </message>
+    <message>
+        <source>iQFreeze</source>
+        <translation>iQFreeze</translation>
+    </message>
+    <message>
+        <source>Авторизованные ключи</source>
+        <translation>Authorised keys</translation>
+    </message>
+    <message>
+        <source>Авторизованные телефоны</source>
+        <translation>Authorised phones</translation>
+    </message>
+    <message>
+        <source>Адрес весов на интерфейсе</source>
+        <translation>Scales address on the interface</translation>
+    </message>
+    <message>
+        <source>Адрес сервера</source>
+        <translation>Server address</translation>
+    </message>
+    <message>
+        <source>Адрес считывателя датчиков на интерфейсе</source>
+        <translation>Sensor reader address on the interface</translation>
+    </message>
+    <message>
+        <source>Аналоговые входы:</source>
+        <translation>Analog inputs:</translation>
+    </message>
+    <message>
+        <source>Аналоговый вход</source>
+        <translation>Analog input</translation>
+    </message>
+    <message>
+        <source>Безопасность</source>
+        <translation>Security</translation>
+    </message>
+    <message>
+        <source>Беспроводные термодатчики</source>
+        <translation>Wireless temperature sensors</translation>
+    </message>
+    <message>
+        <source>Блок расширения</source>
+        <translation>Expansion block</translation>
+    </message>
+    <message>
+        <source>Весы тензо-м</source>
+        <translation>Tenzo-M scales</translation>
+    </message>
+    <message>
+        <source>Внешняя плата расширения</source>
+        <translation>External expansion board</translation>
+    </message>
+    <message>
+        <source>Входы/выходы</source>
+        <translation>Inputs/outputs</translation>
+    </message>
+    <message>
+        <source>Геозоны</source>
+        <translation>Geozones</translation>
+    </message>
+    <message>
+        <source>Геозоны:</source>
+        <translation>Geozones:</translation>
+    </message>
+    <message>
+        <source>Датчик 10:</source>
+        <translation>Sensor 10:</translation>
+    </message>
+    <message>
+        <source>Датчик 1:</source>
+        <translation>Sensor 1:</translation>
+    </message>
+    <message>
+        <source>Датчик 2:</source>
+        <translation>Sensor 2:</translation>
+    </message>
+    <message>
+        <source>Датчик 3:</source>
+        <translation>Sensor 3:</translation>
+    </message>
+    <message>
+        <source>Датчик 4:</source>
+        <translation>Sensor 4:</translation>
+    </message>
+    <message>
+        <source>Датчик 5:</source>
+        <translation>Sensor 5:</translation>
+    </message>
+    <message>
+        <source>Датчик 6:</source>
+        <translation>Sensor 6:</translation>
+    </message>
+    <message>
+        <source>Датчик 7:</source>
+        <translation>Sensor 7:</translation>
+    </message>
+    <message>
+        <source>Датчик 8:</source>
+        <translation>Sensor 8:</translation>
+    </message>
+    <message>
+        <source>Датчик 9:</source>
+        <translation>Sensor 9:</translation>
+    </message>
+    <message>
+        <source>Датчик авторизации</source>
+        <translation>Authorisation sensor</translation>
+    </message>
+    <message>
+        <source>Датчик движения GPS</source>
+        <translation>GPS movement sensor</translation>
+    </message>
+    <message>
+        <source>Датчик движения акселерометра</source>
+        <translation>Accelerometer movement sensor</translation>
+    </message>
+    <message>
+        <source>Датчик зажигания</source>
+        <translation>Ignition sensor</translation>
+    </message>
+    <message>
+        <source>Датчик моточасов</source>
+        <translation>Engine hours sensor</translation>
+    </message>
+    <message>
+        <source>Датчик температуры внешний Х (шина dallas)</source>
+        <translation>External temperature sensor X (Dallas bus)</translation>
+    </message>
+    <message>
+        <source>Датчик уровня топлива Х</source>
+        <translation>Fuel level sensor X</translation>
+    </message>
+    <message>
+        <source>Датчики температуры:</source>
+        <translation>Temperature sensors:</translation>
+    </message>
+    <message>
+        <source>Датчики уровня топлива:</source>
+        <translation>Fuel level sensors:</translation>
+    </message>
+    <message>
+        <source>Датчики</source>
+        <translation>Sensors</translation>
+    </message>
+    <message>
+        <source>Двигатель выключен</source>
+        <translation>Engine off</translation>
+    </message>
+    <message>
+        <source>Длительность нажатия тревожной кнопки</source>
+        <translation>Alarm button press duration</translation>
+    </message>
+    <message>
+        <source>Импульсные входы:</source>
+        <translation>Pulse inputs:</translation>
+    </message>
+    <message>
+        <source>Импульсный вход Х</source>
+        <translation>Pulse input X</translation>
+    </message>
+    <message>
+        <source>Импульсный вход</source>
+        <translation>Pulse input</translation>
+    </message>
+    <message>
+        <source>Инкрементировать одометр только при включенном зажигании</source>
+        <translation>Count the odometer only with the ignition on</translation>
+    </message>
+    <message>
+        <source>Интерфейс к которому подключен терморегистратор</source>
+        <translation>Interface of the temperature recorder</translation>
+    </message>
+    <message>
+        <source>Интерфейс к которому подключена внешняя плата расширения</source>
+        <translation>Interface of the external expansion board</translation>
+    </message>
+    <message>
+        <source>Интерфейс, к которому подключен считыватель датчиков</source>
+        <translation>Interface of the sensor reader</translation>
+    </message>
+    <message>
+        <source>Интерфейс, к которому подключен считыватель радиометок</source>
+        <translation>Interface of the radio tag reader</translation>
+    </message>
+    <message>
+        <source>Интерфейс, к которому подключены весы</source>
+        <translation>Interface of the scales</translation>
+    </message>
+    <message>
+        <source>Информация о загрузке CAN</source>
+        <translation>CAN boot information</translation>
+    </message>
+    <message>
+        <source>Использовать авторизацию на сервере</source>
+        <translation>Use authorisation on the server</translation>
+    </message>
+    <message>
+        <source>Использовать инерциальную навигацию</source>
+        <translation>Use inertial navigation</translation>
+    </message>
+    <message>
+        <source>Использовать парольный доступ</source>
+        <translation>Use password access</translation>
+    </message>
+    <message>
+        <source>Использовать показания зажигания с CAN-шины автомобиля</source>
+        <translation>Take the ignition from the vehicle CAN bus</translation>
+    </message>
+    <message>
+        <source>Код запроса баланса</source>
+        <translation>Balance request code</translation>
+    </message>
+    <message>
+        <source>Количество записей в черных ящиках:</source>
+        <translation>Black box records:</translation>
+    </message>
+    <message>
+        <source>На связи</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>Навигация</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>Нагрев</source>
+        <translation>Heating</translation>
+    </message>
+    <message>
+        <source>Настройка сценария Х</source>
+        <translation>Scenario X settings</translation>
+    </message>
+    <message>
+        <source>Настройки CAN-процессора</source>
+        <translation>CAN processor settings</translation>
+    </message>
+    <message>
+        <source>Настройки геозоны Х</source>
+        <translation>Geozone X settings</translation>
+    </message>
+    <message>
+        <source>Настройки мультифункциональных входов</source>
+        <translation>Multifunction input settings</translation>
+    </message>
+    <message>
+        <source>Настройки регулярной передачи информации с датчиков на сервер</source>
+        <translation>Regular transmission of sensor data to the server</translation>
+    </message>
+    <message>
+        <source>Настройки энергосбережения</source>
+        <translation>Power saving settings</translation>
+    </message>
+    <message>
+        <source>Не используется</source>
+        <translation>Not used</translation>
+    </message>
+    <message>
+        <source>Не найден</source>
+        <translation>Not found</translation>
+    </message>
+    <message>
+        <source>Неизвестное значение</source>
+        <translation>Unknown value</translation>
+    </message>
+    <message>
+        <source>Неизвестный тип</source>
+        <translation>Unknown type</translation>
+    </message>
+    <message>
+        <source>Отключен в настройках</source>
+        <translation>Disabled in settings</translation>
+    </message>
+    <message>
+        <source>Оттайка</source>
+        <translation>Defrost</translation>
+    </message>
+    <message>
+        <source>Охлаждение</source>
+        <translation>Cooling</translation>
+    </message>
+    <message>
+        <source>ПИН-код для авторизации на сервере</source>
+        <translation>PIN for authorisation on the server</translation>
+    </message>
+    <message>
+        <source>Параметры записи трека</source>
+        <translation>Track recording parameters</translation>
+    </message>
+    <message>
+        <source>Передавать последнюю валидную координату даже если нет решения</source>
+        <translation>Send the last valid position when there is no fix</translation>
+    </message>
+    <message>
+        <source>Период опроса терморегистратора</source>
+        <translation>Temperature recorder polling period</translation>
+    </message>
+    <message>
+        <source>Пин-код  доступа к устройству</source>
+        <translation>Device access PIN</translation>
+    </message>
+    <message>
+        <source>Полярность мультифункционального входа 1</source>
+        <translation>Multifunction input 1 polarity</translation>
+    </message>
+    <message>
+        <source>Полярность мультифункционального входа 10</source>
+        <translation>Multifunction input 10 polarity</translation>
+    </message>
+    <message>
+        <source>Полярность мультифункционального входа 11</source>
+        <translation>Multifunction input 11 polarity</translation>
+    </message>
+    <message>
+        <source>Полярность мультифункционального входа 12</source>
+        <translation>Multifunction input 12 polarity</translation>
+    </message>
+    <message>
+        <source>Полярность мультифункционального входа 13</source>
+        <translation>Multifunction input 13 polarity</translation>
+    </message>
+    <message>
+        <source>Полярность мультифункционального входа 14</source>
+        <translation>Multifunction input 14 polarity</translation>
+    </message>
+    <message>
+        <source>Полярность мультифункционального входа 15</source>
+        <translation>Multifunction input 15 polarity</translation>
+    </message>
+    <message>
+        <source>Полярность мультифункционального входа 2</source>
+        <translation>Multifunction input 2 polarity</translation>
+    </message>
+    <message>
+        <source>Полярность мультифункционального входа 3</source>
+        <translation>Multifunction input 3 polarity</translation>
+    </message>
+    <message>
+        <source>Полярность мультифункционального входа 4</source>
+        <translation>Multifunction input 4 polarity</translation>
+    </message>
+    <message>
+        <source>Полярность мультифункционального входа 5</source>
+        <translation>Multifunction input 5 polarity</translation>
+    </message>
+    <message>
+        <source>Полярность мультифункционального входа 6</source>
+        <translation>Multifunction input 6 polarity</translation>
+    </message>
+    <message>
+        <source>Полярность мультифункционального входа 7</source>
+        <translation>Multifunction input 7 polarity</translation>
+    </message>
+    <message>
+        <source>Полярность мультифункционального входа 8</source>
+        <translation>Multifunction input 8 polarity</translation>
+    </message>
+    <message>
+        <source>Полярность мультифункционального входа 9</source>
+        <translation>Multifunction input 9 polarity</translation>
+    </message>
+    <message>
+        <source>Просыпаться по активности на CAN-шине</source>
+        <translation>Wake up on CAN bus activity</translation>
+    </message>
+    <message>
+        <source>Протокол терморегистратора</source>
+        <translation>Temperature recorder protocol</translation>
+    </message>
+    <message>
+        <source>Радио- реле и метки</source>
+        <translation>Radio relays and tags</translation>
+    </message>
+    <message>
+        <source>Радиометки</source>
+        <translation>Radio tags</translation>
+    </message>
+    <message>
+        <source>Режим добавления новых датчиков температуры</source>
+        <translation>Add new temperature sensors mode</translation>
+    </message>
+    <message>
+        <source>Режим добавления новых ключей</source>
+        <translation>Add new keys mode</translation>
+    </message>
+    <message>
+        <source>Сбрасывать одометр GPS на стоянках</source>
+        <translation>Reset the GPS odometer at stops</translation>
+    </message>
+    <message>
+        <source>Серийный номер устройства</source>
+        <translation>Device serial number</translation>
+    </message>
+    <message>
+        <source>Сеть</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>Система</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Соединение</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>Состояние соединений:</source>
+        <translation>Connection states:</translation>
+    </message>
+    <message>
+        <source>Сценарии</source>
+        <translation>Scenarios</translation>
+    </message>
+    <message>
+        <source>Считыватель датчиков LoRa</source>
+        <translation>LoRa sensor reader</translation>
+    </message>
+    <message>
+        <source>Технология доступа:</source>
+        <translation>Access technology:</translation>
+    </message>
+    <message>
+        <source>Тип мультифункционального входа 1</source>
+        <translation>Multifunction input 1 type</translation>
+    </message>
+    <message>
+        <source>Тип мультифункционального входа 10</source>
+        <translation>Multifunction input 10 type</translation>
+    </message>
+    <message>
+        <source>Тип мультифункционального входа 11</source>
+        <translation>Multifunction input 11 type</translation>
+    </message>
+    <message>
+        <source>Тип мультифункционального входа 12</source>
+        <translation>Multifunction input 12 type</translation>
+    </message>
+    <message>
+        <source>Тип мультифункционального входа 13</source>
+        <translation>Multifunction input 13 type</translation>
+    </message>
+    <message>
+        <source>Тип мультифункционального входа 14</source>
+        <translation>Multifunction input 14 type</translation>
+    </message>
+    <message>
+        <source>Тип мультифункционального входа 15</source>
+        <translation>Multifunction input 15 type</translation>
+    </message>
+    <message>
+        <source>Тип мультифункционального входа 2</source>
+        <translation>Multifunction input 2 type</translation>
+    </message>
+    <message>
+        <source>Тип мультифункционального входа 3</source>
+        <translation>Multifunction input 3 type</translation>
+    </message>
+    <message>
+        <source>Тип мультифункционального входа 4</source>
+        <translation>Multifunction input 4 type</translation>
+    </message>
+    <message>
+        <source>Тип мультифункционального входа 5</source>
+        <translation>Multifunction input 5 type</translation>
+    </message>
+    <message>
+        <source>Тип мультифункционального входа 6</source>
+        <translation>Multifunction input 6 type</translation>
+    </message>
+    <message>
+        <source>Тип мультифункционального входа 7</source>
+        <translation>Multifunction input 7 type</translation>
+    </message>
+    <message>
+        <source>Тип мультифункционального входа 8</source>
+        <translation>Multifunction input 8 type</translation>
+    </message>
+    <message>
+        <source>Тип мультифункционального входа 9</source>
+        <translation>Multifunction input 9 type</translation>
+    </message>
+    <message>
+        <source>Тип устройства</source>
+        <translation>Device type</translation>
+    </message>
+    <message>
+        <source>Тип фотокамеры</source>
+        <translation>Camera type</translation>
+    </message>
+    <message>
+        <source>Трафик сервер 1:</source>
+        <translation>Server 1 traffic:</translation>
+    </message>
+    <message>
+        <source>Трафик сервер 2:</source>
+        <translation>Server 2 traffic:</translation>
+    </message>
+    <message>
+        <source>Трафик сервер 3:</source>
+        <translation>Server 3 traffic:</translation>
+    </message>
+    <message>
+        <source>Трафик сервер 4:</source>
+        <translation>Server 4 traffic:</translation>
+    </message>
+    <message>
+        <source>Тревожная кнопка</source>
+        <translation>Alarm button</translation>
+    </message>
+    <message>
+        <source>Трек</source>
+        <translation>Track</translation>
+    </message>
+    <message>
+        <source>Фильтрация трека на стоянках</source>
+        <translation>Track filtering at stops</translation>
+    </message>
+    <message>
+        <source>Фильтрация трека по HDOP</source>
+        <translation>Track filtering by HDOP</translation>
+    </message>
+    <message>
+        <source>Фотокамера</source>
+        <translation>Camera</translation>
+    </message>
+    <message>
+        <source>Цифровой вход</source>
+        <translation>Digital input</translation>
+    </message>
+    <message>
+        <source>Цифровые входы</source>
+        <translation>Digital inputs</translation>
+    </message>
+    <message>
+        <source>Цифровые входы:</source>
+        <translation>Digital inputs:</translation>
+    </message>
+    <message>
+        <source>Частотные входы:</source>
+        <translation>Frequency inputs:</translation>
+    </message>
+    <message>
+        <source>Частотные выходы:</source>
+        <translation>Frequency outputs:</translation>
+    </message>
+    <message>
+        <source>Частотный вход X</source>
+        <translation>Frequency input X</translation>
+    </message>
+    <message>
+        <source>Частотный вход</source>
+        <translation>Frequency input</translation>
+    </message>
+    <message>
+        <source>Частотный выход Х</source>
+        <translation>Frequency output X</translation>
+    </message>
+    <message>
+        <source>Энергосбережение</source>
+        <translation>Power saving</translation>
+    </message>
+    <message>
+        <source>дверь закрыта</source>
+        <translation>door closed</translation>
+    </message>
+    <message>
+        <source>дверь открыта</source>
+        <translation>door open</translation>
+    </message>
+    <message>
+        <source>режим постоянной работы</source>
+        <translation>continuous mode</translation>
+    </message>
+    <message>
+        <source>режим с остановкой двигателя</source>
+        <translation>engine stop mode</translation>
+    </message>
+    <message>
+        <source>связи нет</source>
+        <translation>no link</translation>
+    </message>
+    <message>
+        <source>связь есть</source>
+        <translation>link up</translation>
+    </message>
+</context>
 </TS>
