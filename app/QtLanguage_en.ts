@@ -799,4 +799,294 @@
         <translation>link up</translation>
     </message>
 </context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Конфигуратор 1.6</source>
+        <translation>Configurator 1.6</translation>
+    </message>
+    <message>
+        <source>Система</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Навигация</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>Входы/выходы</source>
+        <translation>Inputs/outputs</translation>
+    </message>
+    <message>
+        <source>Сеть</source>
+        <translation>GSM network</translation>
+    </message>
+    <message>
+        <source>Настройки конфигуратора</source>
+        <translation>Configurator settings</translation>
+    </message>
+    <message>
+        <source>Загрузить настройки ZK из файла</source>
+        <translation>Download ZK settings from file</translation>
+    </message>
+    <message>
+        <source>Сохранить настройки ZK в файл</source>
+        <translation>Save ZK settings to file</translation>
+    </message>
+    <message>
+        <source>Соединение</source>
+        <comment>settings tab</comment>
+        <translation>Server connection</translation>
+    </message>
+    <message>
+        <source>Передача</source>
+        <translation>Data transmission</translation>
+    </message>
+    <message>
+        <source>Трек</source>
+        <translation>Track</translation>
+    </message>
+    <message>
+        <source>Энергосбережение</source>
+        <translation>Power saving</translation>
+    </message>
+    <message>
+        <source>Безопасность</source>
+        <translation>Security</translation>
+    </message>
+    <message>
+        <source>Геозоны</source>
+        <translation>Geofencing</translation>
+    </message>
+    <message>
+        <source>Сценарии</source>
+        <translation>Scenaries</translation>
+    </message>
+    <message>
+        <source>Считать LOG</source>
+        <translation>Read LOG</translation>
+    </message>
+    <message>
+        <source>Сохранить в файл</source>
+        <translation>Save to file</translation>
+    </message>
+    <message>
+        <source>Очистить окно</source>
+        <translation>Clear window</translation>
+    </message>
+    <message>
+        <source>Запустить тесты</source>
+        <translation>Start tests</translation>
+    </message>
+    <message>
+        <source>Настройки принтера</source>
+        <translation>Printer settings</translation>
+    </message>
+    <message>
+        <source>Этикетка</source>
+        <translation>Label</translation>
+    </message>
+    <message>
+        <source>Состояние</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Диагностика</source>
+        <translation>Diagnostics</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Обновление</source>
+        <translation>FW update</translation>
+    </message>
+    <message>
+        <source>Загрузить</source>
+        <translation>Get settings</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save settings</translation>
+    </message>
+    <message>
+        <source>Соединиться</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Отключиться</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>Соединение не установлено</source>
+        <translation>No connection</translation>
+    </message>
+    <message>
+        <source>Прервать</source>
+        <translation>Abort</translation>
+    </message>
+    <message>
+        <source>Идет загрузка вкладок ...</source>
+        <translation>Loading tabs ...</translation>
+    </message>
+    <message>
+        <source>Конфигуратор </source>
+        <translation>Configurator </translation>
+    </message>
+    <message>
+        <source>:/icons/Kelm_logo.png</source>
+        <translation>:/icons/Kelm_logo.png</translation>
+    </message>
+    <message>
+        <source>Устройство подключено</source>
+        <translation>Device connected</translation>
+    </message>
+    <message>
+        <source>Устройство отключено</source>
+        <translation>Device disconnected</translation>
+    </message>
+    <message>
+        <source>Внимание</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Текущий тип программы &quot;Конфигуратор&quot; не подходит для выбранного типа блока мониторинга, и может работать не корректно.</source>
+        <translation>The current type of the &quot;Configurator&quot; program does not suit the selected type of monitoring unit and may not work correctly.</translation>
+    </message>
+</context>
+<context>
+    <name>connection_window</name>
+    <message>
+        <source>Выбор соединения</source>
+        <translation>Connection details</translation>
+    </message>
+    <message>
+        <source>Соединиться через USB</source>
+        <translation>Connect through USB</translation>
+    </message>
+    <message>
+        <source>Порт:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Соединиться по TCP</source>
+        <translation>Connect through TCP</translation>
+    </message>
+    <message>
+        <source>Адрес:</source>
+        <translation>IP-address:</translation>
+    </message>
+    <message>
+        <source>Соединиться</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Конфигурация устройств изменилась</source>
+        <translation>Device configuration has changed</translation>
+    </message>
+</context>
+<context>
+    <name>select_device_dialog</name>
+    <message>
+        <source>Выберите устройство (найдено %1 устройств)</source>
+        <translation>Select a device (found %1 devices)</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>choose_canupd_dialog</name>
+    <message>
+        <source>Варианты обновления</source>
+        <translation>Update options</translation>
+    </message>
+    <message>
+        <source>Поднять версию ПО CAN-процессора</source>
+        <translation>Upgrade CAN MCU version</translation>
+    </message>
+    <message>
+        <source>Обновить ПО CAN-процессора</source>
+        <translation>Update CAN MCU firmware</translation>
+    </message>
+</context>
+<context>
+    <name>login_password_dialog</name>
+    <message>
+        <source>Авторизация</source>
+        <translation>Authorisation</translation>
+    </message>
+    <message>
+        <source>Логин</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>Пароль</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Kelm ZK-конфигуратор</source>
+        <translation>KELM ZK-configurator</translation>
+    </message>
+    <message>
+        <source>Контакты технической поддержки</source>
+        <translation>Technical support contacts</translation>
+    </message>
+    <message>
+        <source>Версия программы</source>
+        <translation>Program version</translation>
+    </message>
+    <message>
+        <source>Дата сборки программы</source>
+        <translation>Build date</translation>
+    </message>
+    <message>
+        <source>в</source>
+        <translation>at</translation>
+    </message>
+</context>
+<context>
+    <name>SettngsConfiguratorWidget</name>
+    <message>
+        <source>Настройки конфигуратора</source>
+        <translation>Configurator settings</translation>
+    </message>
+    <message>
+        <source>Кол-во одновр. параметров для загрузки</source>
+        <translation>Number of simultaneous parameters for downloading</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+</context>
 </TS>
