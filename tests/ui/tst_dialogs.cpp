@@ -4,11 +4,15 @@
 #include "choose_canupd_dialog.h"
 #include "login_password_dialog.h"
 #include "select_device_dialog.h"
+#include "settngsconfiguratorwidget.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QTranslator>
 #include <QtTest>
 
@@ -31,6 +35,14 @@ QPushButton* buttonWithText(QWidget& w, const QString& text)
             return b;
     }
     return nullptr;
+}
+
+ConfiguratorSettings_t settings(uint16_t value, uint16_t maximum)
+{
+    ConfiguratorSettings_t s;
+    s.value = value;
+    s.maximum = maximum;
+    return s;
 }
 
 const QStringList Rows{QStringLiteral("Alpha: 111"), QStringLiteral("beta: 222"),
@@ -167,6 +179,57 @@ private slots:
         d.show();
         buttonWithText(d, QStringLiteral("Ok"))->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+
+    void configuratorSettingsRoundTrip_data()
+    {
+        QTest::addColumn<ConfiguratorSettings_t>("before");
+        QTest::addColumn<ConfiguratorSettings_t>("loaded");
+        QTest::addColumn<int>("typed");
+        QTest::addColumn<ConfiguratorSettings_t>("emitted");
+        QTest::newRow("unchanged") << settings(1, 30) << settings(5, 30) << -1 << settings(5, 30);
+        QTest::newRow("small buffer caps the spin box") << settings(1, 30) << settings(1, 11) << 20 << settings(11, 11);
+        QTest::newRow("value above the old maximum") << settings(1, 11) << settings(40, 60) << -1 << settings(40, 60);
+        QTest::newRow("typed within the range") << settings(1, 30) << settings(3, 30) << 17 << settings(17, 30);
+    }
+
+    void configuratorSettingsRoundTrip()
+    {
+        QFETCH(ConfiguratorSettings_t, before);
+        QFETCH(ConfiguratorSettings_t, loaded);
+        QFETCH(int, typed);
+        QFETCH(ConfiguratorSettings_t, emitted);
+        SettngsConfiguratorWidget w;
+        auto* spin = w.findChild<QSpinBox*>(QStringLiteral("paramNumberSpnBx"));
+        QVERIFY(spin);
+        QCOMPARE(spin->minimum(), 1);
+        QCOMPARE(spin->maximum(), 30);
+        w.getSettings(before);
+        w.getSettings(loaded);
+        w.show();
+        if (typed >= 0)
+            spin->setValue(typed);
+        QSignalSpy spy(&w, &SettngsConfiguratorWidget::setSettings);
+        w.findChild<QPushButton*>(QStringLiteral("pushButton"))->click();
+        QCOMPARE(spy.size(), 1);
+        const auto got = spy.at(0).at(0).value<ConfiguratorSettings_t>();
+        QCOMPARE(int(got.value), int(emitted.value));
+        QCOMPARE(int(got.maximum), int(emitted.maximum));
+        QVERIFY(!w.isVisible());
+    }
+
+    void configuratorSettingsTextsFollowTheLanguage()
+    {
+        SettngsConfiguratorWidget w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Настройки конфигуратора"));
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/QtLanguage_en.qm")));
+        QCoreApplication::installTranslator(&translator);
+        w.retranslateUi();
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Configurator settings"));
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("label"))->text(),
+                 QStringLiteral("Number of simultaneous parameters for downloading"));
     }
 
     void aboutTextHoldsVersionAndBuildDate_data()
