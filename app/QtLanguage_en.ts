@@ -2,6 +2,20 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="ru_RU">
 <context>
+    <name>ZkTcpConnection</name>
+    <message>
+        <source>Why we have been received packet with usefulLoad == 0? </source>
+        <translation>Why we have been received packet with usefulLoad == 0? </translation>
+    </message>
+</context>
+<context>
+    <name>CConfiguratorHandlerPort</name>
+    <message>
+        <source>What the fuck?</source>
+        <translation>What the fuck?</translation>
+    </message>
+</context>
+<context>
     <name>usb_handler</name>
     <message>
         <source>Нет ошибки</source>

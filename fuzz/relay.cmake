@@ -1,0 +1,3 @@
+# Fuzzers of the relay server message readers: device list and connect result.
+kelm_add_fuzzer(fuzz_relaydevicelist SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_relaydevicelist.cpp LIBS link)
+kelm_add_fuzzer(fuzz_relayconnectresult SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_relayconnectresult.cpp LIBS link)

@@ -1,0 +1,217 @@
+#include "kelmpacketadapter.h"
+
+#include "zkconnectionswitcher.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
+KelmPacketAdapter::KelmPacketAdapter(QObject *parent)
+    : QObject(parent)
+    , m_rxTimer(new QTimer(this))
+    , m_switcher(new ZkConnectionSwitcher(this))
+{
+    connect(m_switcher, &ZkConnectionSwitcher::readyDataRead, this, &KelmPacketAdapter::onReadyDataRead,
+            Qt::DirectConnection);
+    connect(m_switcher, &ZkConnectionSwitcher::linkLost, this, &KelmPacketAdapter::linkLost, Qt::DirectConnection);
+    connect(m_rxTimer, &QTimer::timeout, this, &KelmPacketAdapter::onInRxPacketTimout, Qt::DirectConnection);
+    m_rxTimer->setInterval(m_switcher->readTimeout());
+}
+
+void KelmPacketAdapter::clearReceived()
+{
+    // Bytes or packets of an earlier link must not be taken for answers on this one.
+    m_rxTimer->stop();
+    m_codec.rxBuffer.clear();
+    m_packets.clear();
+}
+
+uint8_t KelmPacketAdapter::findDevice()
+{
+    clearReceived();
+    return m_switcher->findDevice();
+}
+
+uint8_t KelmPacketAdapter::connectToDevice()
+{
+    clearReceived();
+    return m_switcher->connectToDevice();
+}
+
+bool KelmPacketAdapter::isOpen()
+{
+    return m_switcher->isOpen();
+}
+
+void KelmPacketAdapter::close(bool validate)
+{
+    m_switcher->close(validate);
+}
+
+void KelmPacketAdapter::setPortParams(const PortParameters_t &params)
+{
+    m_switcher->setPortParams(params);
+}
+
+PortParameters_t &KelmPacketAdapter::portParams()
+{
+    return m_switcher->portParams();
+}
+
+uint8_t KelmPacketAdapter::connectionType()
+{
+    return m_switcher->connectionType();
+}
+
+int KelmPacketAdapter::lastErrorCode()
+{
+    return 0;
+}
+
+QString KelmPacketAdapter::errorStringFor(int32_t)
+{
+    return m_switcher->errorString();
+}
+
+QString KelmPacketAdapter::errorString()
+{
+    return m_switcher->errorString();
+}
+
+bool KelmPacketAdapter::write(const KelmPacket_t &packet)
+{
+    m_codec.txFrame.clear();
+    m_codec.buildFrame(packet.type, packet.usefulLoad);
+    const QByteArray frame = m_codec.txFrame;
+    return m_switcher->write(frame.constData(), frame.size()) == frame.size();
+}
+
+bool KelmPacketAdapter::write(const QList<KelmPacket_t> &packets)
+{
+    for (const KelmPacket_t &packet : packets) {
+        if (!write(packet))
+            return false;
+    }
+    return true;
+}
+
+QList<KelmPacket_t> KelmPacketAdapter::takePackets()
+{
+    QList<KelmPacket_t> out;
+    out.swap(m_packets);
+    return out;
+}
+
+QList<KelmPacket_t> KelmPacketAdapter::takePackets(const QList<uint8_t> &types)
+{
+    QList<KelmPacket_t> out;
+    for (auto it = m_packets.begin(); it != m_packets.end();) {
+        if (types.contains(it->type)) {
+            out.append(*it);
+            it = m_packets.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return out;
+}
+
+bool KelmPacketAdapter::waitPackets(int rxIntervalMs, int timeoutMs, uint8_t type)
+{
+    if (!m_packets.isEmpty())
+        return true;
+    const int savedInterval = m_rxTimer->interval();
+    m_rxTimer->setInterval(rxIntervalMs);
+    m_rxTimer->stop();
+    m_rxTimer->start();
+    m_abortWait = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, this, [this] { m_abortWait = true; }, Qt::DirectConnection);
+    if (timeoutMs >= 0)
+        limit.start(timeoutMs);
+
+    bool found = false;
+    for (;;) {
+        if (m_abortWait)
+            break;
+        QCoreApplication::processEvents();
+        if (m_packets.isEmpty()) {
+            QThread::msleep(10);
+            continue;
+        }
+        for (const KelmPacket_t &packet : qAsConst(m_packets)) {
+            if (type == 255 || packet.type == type)
+                found = true;
+        }
+        break;
+    }
+    limit.stop();
+    m_rxTimer->stop();
+    m_rxTimer->setInterval(savedInterval);
+    return found;
+}
+
+int KelmPacketAdapter::getSizeOfPacket(uint16_t payloadLength)
+{
+    return KelmPacketCodec::getSizeOfPacket(payloadLength);
+}
+
+int KelmPacketAdapter::readTimeout()
+{
+    return m_switcher->readTimeout();
+}
+
+void KelmPacketAdapter::setConnectionType(uint8_t kind)
+{
+    m_switcher->setConnectionType(kind);
+}
+
+void KelmPacketAdapter::setRxTimeout(int ms)
+{
+    m_rxTimer->setInterval(ms);
+}
+
+void KelmPacketAdapter::restartRxTimer()
+{
+    m_rxTimer->stop();
+    m_rxTimer->start();
+}
+
+void KelmPacketAdapter::onReadyDataRead()
+{
+    m_codec.rxBuffer.append(m_switcher->readAll());
+    for (;;) {
+        KelmPacket_t packet;
+        const uint16_t result = m_codec.parseFrame(packet.type, packet.usefulLoad);
+        if (result == NoError) {
+            m_packets.append(packet);
+            if (!m_codec.rxBuffer.isEmpty()) {
+                restartRxTimer();
+                continue;
+            }
+            m_rxTimer->stop();
+            if (!m_packets.isEmpty())
+                emit readyPacketsRead();
+            return;
+        }
+        if (result == RecvNotEnoughBytes) {
+            restartRxTimer();
+            if (!m_packets.isEmpty())
+                emit readyPacketsRead();
+            return;
+        }
+        m_rxTimer->stop();
+        m_codec.rxBuffer.clear();
+        if (!m_packets.isEmpty())
+            emit readyPacketsRead();
+        emit rxPacketErr(UsbErrors_t(result));
+        return;
+    }
+}
+
+void KelmPacketAdapter::onInRxPacketTimout()
+{
+    m_codec.rxBuffer.clear();
+    m_rxTimer->stop();
+}
