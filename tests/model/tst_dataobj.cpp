@@ -326,7 +326,7 @@ private slots:
     void textReadStopsAtItsSize()
     {
         bool ok = false;
-        std::memset(System.state.gsm_fw, 'N', sizeof System.state.gsm_fw);
+        std::memset(System.state.sim_iccid, 'N', sizeof System.state.sim_iccid);
         obj->setSensData(5, ok, QByteArray(16, 'A'));   // imei, right after gsm_fw
         QVERIFY(ok);
         QCOMPARE(record(5).value.toString(), QString(16, 'A'));
