@@ -238,6 +238,11 @@ struct CSystem {
     // FIXED_SETTINGS_COUNT rows, then an end row of zeros.
     static const FixedSettingRow_t FixedSettingsTable[FIXED_SETTINGS_COUNT + 1];
 
+    // One block mirrors one terminal; a copy would be a second, stale mirror.
+    CSystem() = default;
+    CSystem(const CSystem &) = delete;
+    CSystem &operator=(const CSystem &) = delete;
+
     uint8_t head[2];
     SettingsArea_t settings;
     StateArea_t state;
