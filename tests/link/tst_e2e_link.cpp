@@ -12,6 +12,8 @@
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
 
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -66,6 +68,7 @@ class TestE2eLink : public QObject
 private slots:
     void wholeExchange_data();
     void wholeExchange();
+    void serialHangUpEndsTheWait();
 };
 
 void TestE2eLink::wholeExchange_data()
@@ -125,6 +128,25 @@ void TestE2eLink::wholeExchange()
     QCOMPARE(types, QList<uint8_t>({5, 5, 1, 1, 1, 1}));
     QCOMPARE(link.terminal.requests().last().op, uint8_t(35));
     link.port.close(true);
+}
+
+void TestE2eLink::serialHangUpEndsTheWait()
+{
+    Link link;
+    QVERIFY(link.open(QStringLiteral("pty")));
+    QSignalSpy lost(&link.port, &CConfiguratorHandlerPort::device_lost);
+    link.terminal.addFault(SimFault {SimFault::HangUp, 0, 0, 0, 1});
+    KelmPacket_t request;
+    KelmPacket_t answer;
+    QCOMPARE(buildAuthRequest(QStringLiteral("5807"), request), NoError);
+    QElapsedTimer t;
+    t.start();
+    QVERIFY(!link.exchange(request, new AnswerAuthorizationFilter, answer));
+    QVERIFY2(t.elapsed() < 3000, "the wait ran into its time-out instead of ending with the link");
+    QCOMPARE(lost.count(), 1);
+    QVERIFY(!link.port.isOpen());
+    QTest::qWait(100);
+    QCOMPARE(lost.count(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestE2eLink)
