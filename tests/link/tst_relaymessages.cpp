@@ -65,6 +65,7 @@ private slots:
     void deviceList_data();
     void deviceList();
     void listWithoutAnswer();
+    void thousandRecordsWaitForTheTimeout();
     void secondListWhilePending();
     void listOutsideItsWaitIgnored();
     void unreachableServer();
@@ -198,6 +199,27 @@ void TestRelayMessages::listWithoutAnswer()
     t.start();
     QVERIFY(port.getServerDeviceList().isEmpty());
     QVERIFY(t.elapsed() >= 120);
+}
+
+void TestRelayMessages::thousandRecordsWaitForTheTimeout()
+{
+    SimulatedRelay relay;
+    QVERIFY(relay.listen());
+    QList<TDeviceToConfigInfo> many;
+    for (int i = 0; i < 1000; ++i)
+        many << SimulatedRelay::makeDevice(QByteArray::number(i), "x");
+    relay.setDevices(many);
+    CConfiguratorHandlerPort port;
+    port.setDeviceListTimeout(200);
+    QSignalSpy taken(&port, &CConfiguratorHandlerPort::devListReceived);
+    QVERIFY(port.updateServerParameters(relayParams(relay.port())));
+    QElapsedTimer t;
+    t.start();
+    const QList<TDeviceToConfigInfo> list = port.getServerDeviceList();
+    QVERIFY(t.elapsed() >= 150);
+    QCOMPARE(list.size(), 1000);
+    QCOMPARE(list.last().firstName(), QStringLiteral("999"));
+    QCOMPARE(taken.count(), 0);
 }
 
 void TestRelayMessages::secondListWhilePending()
