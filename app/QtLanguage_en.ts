@@ -1103,4 +1103,71 @@
         <translation>Ok</translation>
     </message>
 </context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>ошибка</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <source>неизвестно</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>норма</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>подмена</source>
+        <translation>substitution</translation>
+    </message>
+    <message>
+        <source>множественная подмена</source>
+        <translation>multiple substitution</translation>
+    </message>
+    <message>
+        <source>GSM</source>
+        <translation>GSM</translation>
+    </message>
+    <message>
+        <source>Unknown (reset state)</source>
+        <translation>Unknown (reset state)</translation>
+    </message>
+    <message>
+        <source>UTRAN</source>
+        <translation>UTRAN</translation>
+    </message>
+    <message>
+        <source>GSM w/EGPRS</source>
+        <translation>GSM w/EGPRS</translation>
+    </message>
+    <message>
+        <source>UTRAN w/HSDPA</source>
+        <translation>UTRAN w/HSDPA</translation>
+    </message>
+    <message>
+        <source>UTRAN w/HSUPA</source>
+        <translation>UTRAN w/HSUPA</translation>
+    </message>
+    <message>
+        <source>UTRAN w/HSDPA and w/HSUPA</source>
+        <translation>UTRAN w/HSDPA and w/HSUPA</translation>
+    </message>
+    <message>
+        <source>E-UTRAN</source>
+        <translation>E-UTRAN</translation>
+    </message>
+    <message>
+        <source>нет связи</source>
+        <translation>no link</translation>
+    </message>
+    <message>
+        <source>на связи</source>
+        <translation>online</translation>
+    </message>
+    <message>
+        <source>отключен(а) в настройках</source>
+        <translation>disabled in settings</translation>
+    </message>
+</context>
 </TS>

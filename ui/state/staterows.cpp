@@ -1,0 +1,87 @@
+#include "staterows.h"
+
+#include "csystem.h"
+#include "pagestyle.h"
+#include "state_item.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace {
+
+QList<QStandardItem *> enabledOnly(QList<QStandardItem *> cells)
+{
+    for (QStandardItem *cell : cells)
+        cell->setFlags(Qt::ItemIsEnabled);
+    return cells;
+}
+
+} // namespace
+
+StateItemDescr_t StateRows::bound(CSystem &block, uint16_t id, int32_t kind, uint8_t dataType,
+                                  uint8_t *connected, int16_t length)
+{
+    StateItemDescr_t d;
+    d.kind = kind;
+    d.connected = connected;
+    d.text3 = QStringLiteral("---");
+    d.data_type = dataType;
+    uint8_t *storage = nullptr;
+    const uint8_t size = block.Get_sensor_info_rus(id, nullptr, &storage, nullptr, nullptr);
+    if (size == 0 || !storage)
+        return d;
+    d.value = storage;
+    d.storage_size = size;
+    d.length = static_cast<int16_t>(std::min<int>(length, size));
+    return d;
+}
+
+QList<QStandardItem *> StateRows::valueRow(const QString &title, const StateItemDescr_t &descr,
+                                           const QString &unit, QMutex *mutex)
+{
+    return enabledOnly({new State_item(title), new State_item(descr, mutex), new State_item(unit)});
+}
+
+QList<QStandardItem *> StateRows::valueGroupRow(const QString &title)
+{
+    return enabledOnly({new State_item(title), new State_item(QString()), new State_item(QString())});
+}
+
+QList<QStandardItem *> StateRows::commandGroupRow(const QString &title)
+{
+    return {new QStandardItem(title), new QStandardItem(), new QStandardItem()};
+}
+
+QList<QStandardItem *> StateRows::buttonRow()
+{
+    return {new QStandardItem(), new QStandardItem(), new QStandardItem()};
+}
+
+QPushButton *StateRows::commandButton(const QString &text, QWidget *pageHolder)
+{
+    auto *button = new QPushButton(text, pageHolder);
+    button->setAutoFillBackground(true);
+    return button;
+}
+
+void StateRows::placeButton(QTreeView *view, QPushButton *button, QStandardItem *cell)
+{
+    if (!cell->model()) {
+        button->hide();
+        return;
+    }
+    view->setIndexWidget(cell->index(), button);
+}
+
+void StateRows::finishView(QTreeView *view, int sections)
+{
+    view->setStyle(PageStyle::fusion());
+    for (int s = 0; s < sections; ++s)
+        view->header()->setSectionResizeMode(s, QHeaderView::ResizeToContents);
+    view->header()->resizeSections(QHeaderView::ResizeToContents);
+    view->setAnimated(true);
+}
