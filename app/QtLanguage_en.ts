@@ -165,6 +165,130 @@
         <source>Неизвестный результат выполнения команды</source>
         <translation>Unknown command result</translation>
     </message>
+    <message>
+        <source>Устройство подключено</source>
+        <translation>Device connected</translation>
+    </message>
+    <message>
+        <source>Устройство отключено</source>
+        <translation>Device disconnected</translation>
+    </message>
+    <message>
+        <source>Выключили режим добавления ключей</source>
+        <translation>Disabled key addition mode</translation>
+    </message>
+    <message>
+        <source>Трафик сервера 1 сброшен</source>
+        <translation>Server 1 Traffic Reset</translation>
+    </message>
+    <message>
+        <source>Трафик сервера 2 сброшен</source>
+        <translation>Server 2 Traffic Reset</translation>
+    </message>
+    <message>
+        <source>Трафик сервера 3 сброшен</source>
+        <translation>Server 3 Traffic Reset</translation>
+    </message>
+    <message>
+        <source>Трафик сервера 4 сброшен</source>
+        <translation>Server 4 Traffic Reset</translation>
+    </message>
+    <message>
+        <source>Прошивка успешно загружена - устройство отключено</source>
+        <translation>Firmware transferred, device disconnected</translation>
+    </message>
+    <message>
+        <source>Передача прошивки отменена</source>
+        <translation>Fermware uploading cancelled</translation>
+    </message>
+    <message>
+        <source>Загрузка настроек</source>
+        <translation>Downloading settings</translation>
+    </message>
+    <message>
+        <source>Настройки загружены</source>
+        <translation>Settings downloaded</translation>
+    </message>
+    <message>
+        <source>Загрузка настроек отменена</source>
+        <translation>Settings downloading cancelled</translation>
+    </message>
+    <message>
+        <source>Передача настроек</source>
+        <translation>Uploading settings</translation>
+    </message>
+    <message>
+        <source>Настройки переданы</source>
+        <translation>Settings uploaded</translation>
+    </message>
+    <message>
+        <source>Передача настроек отменена</source>
+        <translation>Settings uploading cancelled</translation>
+    </message>
+    <message>
+        <source>LOG файл успешно загружен</source>
+        <translation>LOG file downloaded</translation>
+    </message>
+    <message>
+        <source>Загрузка LOG-файла отменена</source>
+        <translation>LOG file downloading cancelled</translation>
+    </message>
+    <message>
+        <source>Поиск устройства</source>
+        <translation>Searhing device</translation>
+    </message>
+    <message>
+        <source>Устройство не найдено</source>
+        <translation>Device not found</translation>
+    </message>
+    <message>
+        <source>Устройство занято другим конфигуратором</source>
+        <translation>Device is busy by another configurator</translation>
+    </message>
+    <message>
+        <source>Ошибка подключения</source>
+        <translation>Connection error</translation>
+    </message>
+    <message>
+        <source>Устройство найдено, авторизация</source>
+        <translation>Device found, authorization</translation>
+    </message>
+    <message>
+        <source>Устройство не опознано</source>
+        <translation>Device not recognized</translation>
+    </message>
+    <message>
+        <source>Невозможно соединиться с сервером</source>
+        <translation>Can't connect to server</translation>
+    </message>
+    <message>
+        <source>Чтение параметра </source>
+        <translation>Read parameter </translation>
+    </message>
+    <message>
+        <source>Передача параметра</source>
+        <translation>Parameter transfer</translation>
+    </message>
+    <message>
+        <source>Отправка команды</source>
+        <translation>Sending command</translation>
+    </message>
+    <message>
+        <source>Не удалось выполнить команду</source>
+        <translation>Failed to execute the command</translation>
+    </message>
+    <message>
+        <source>Обновление состояний...</source>
+        <translation>States updating...</translation>
+    </message>
+    <message>
+        <source>Загружена информация о CAN процессоре</source>
+        <translation>Loaded information about the CAN processor</translation>
+    </message>
+    <message>
+        <source>Ошибка загрузки информации о CAN процессоре</source>
+        <translation>Error loading information about CAN processor</translation>
+    </message>
 </context>
 <context>
     <name>CSystemDataObj</name>

@@ -1,0 +1,308 @@
+// Connect, authorise and disconnect against the simulated terminal, over a
+// pseudo-terminal and behind the simulated relay.
+#include "handlerrig.h"
+
+#include <QTcpServer>
+
+namespace {
+
+QByteArray u16(uint16_t v)
+{
+    QByteArray b(2, '\0');
+    b[0] = char(v & 0xFF);
+    b[1] = char(v >> 8);
+    return b;
+}
+
+} // namespace
+
+class TstConnect : public QObject {
+    Q_OBJECT
+private slots:
+    void connectsOverThePtyAndReadsTheDevice()
+    {
+        HandlerRig rig;
+        QVERIFY(rig.pty->isValid());
+        QVERIFY(rig.connectUsb());
+        QCOMPARE(int(rig.model->getDevType()), 55);
+        QVERIFY(rig.stateValue(5).toString().startsWith(QStringLiteral("861230040000011")));
+        QCOMPARE(int(rig.handler->inputBufferSize()), 512);
+        const QStringList &e = rig.log->events;
+        QVERIFY(e.indexOf("status:Поиск устройства") < e.indexOf("status:Устройство найдено, авторизация"));
+        QVERIFY(e.indexOf("devtype") < e.indexOf("connected"));
+        QCOMPARE(e.last(), QStringLiteral("status:Устройство подключено"));
+        // Success leaves the unlock to the window's connected state.
+        QCOMPARE(rig.log->count("unlock"), 0);
+        QCOMPARE(rig.log->countPrefix("disconnected"), 0);
+
+        // The device type group, then the system group, reached the terminal.
+        QList<uint16_t> read;
+        for (const SimRequest &r : rig.term->requestsOfType(1))
+            read << r.id;
+        QCOMPARE(read.mid(0, 3), (QList<uint16_t>{1, 7, 21}));
+        QVERIFY(read.contains(2) && read.contains(5) && read.contains(6));
+        // The protocol version is locked: never asked for.
+        QVERIFY(!read.contains(12));
+        QVERIFY(read.indexOf(7) < read.indexOf(5));
+    }
+
+    void connectsBehindTheRelay()
+    {
+        HandlerRig rig;
+        QVERIFY(rig.connectRelay());
+        QCOMPARE(int(rig.model->getDevType()), 55);
+        QCOMPARE(rig.relay->receivedCount(14), 1);
+        // Over the relay every stored value is announced at once.
+        QVERIFY(rig.log->countPrefix("oneparam:") > 0);
+    }
+
+    void relayRefusals_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("not found") << 2 << "Устройство не найдено";
+        QTest::newRow("busy") << 3 << "Устройство занято другим конфигуратором";
+        QTest::newRow("unknown") << 0xFF << "Ошибка подключения";
+        QTest::newRow("any other") << 7 << "Ошибка подключения";
+    }
+
+    void relayRefusals()
+    {
+        QFETCH(int, result);
+        QFETCH(QString, status);
+        HandlerRig rig;
+        PortParameters_t p = rig.relayParams();
+        rig.relay->setConnectResult(uint8_t(result));
+        rig.watch();
+        rig.handler->start_connection(p);
+        QVERIFY(!rig.handler->isConnected());
+        QVERIFY2(rig.log->has("status:" + status), qPrintable(rig.log->events.join('\n')));
+        QCOMPARE(rig.log->count("unlock"), 1);
+        QCOMPARE(rig.log->count("disconnected"), 1);
+        QVERIFY(rig.log->events.indexOf("unlock") < rig.log->events.indexOf("disconnected"));
+        QCOMPARE(rig.term->requestCount(5), 0);
+    }
+
+    void pinRefusedThenAccepted()
+    {
+        HandlerRig rig;
+        rig.term->setPin(QStringLiteral("4321"));
+        rig.watch();
+        rig.handler->start_connection(rig.usbParams());
+        QVERIFY(!rig.handler->isConnected());
+        QCOMPARE(rig.log->events.mid(rig.log->events.size() - 2), (QStringList{"unlock", "pin"}));
+        QVERIFY(!rig.handler->handlerPort()->isOpen());
+        QCOMPARE(rig.term->requestCount(1), 0);
+
+        rig.log->clear();
+        rig.handler->on_device_pin(QStringLiteral("4321"));
+        QVERIFY(rig.connectUsb());
+        const QList<SimRequest> auths = rig.term->requestsOfType(5);
+        QCOMPARE(auths.size(), 2);
+        QCOMPARE(auths.first().packet.usefulLoad, QByteArray("5807\0", 5));
+        QCOMPARE(auths.last().packet.usefulLoad, QByteArray("4321\0", 5));
+    }
+
+    void pinAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("verdict");
+        QTest::newRow("empty answer") << QByteArray();
+        QTest::newRow("zero first byte") << QByteArray(1, '\0');
+    }
+
+    // The terminal's verdict as it stands on the wire.
+    void pinAnswers()
+    {
+        QFETCH(QByteArray, verdict);
+        HandlerRig rig;
+        rig.term->setSilent(true);
+        rig.watch();
+        QObject::connect(rig.term, &SimulatedTerminal::requestReceived, rig.term, [&](const SimRequest &r) {
+            if (r.packet.type == 5)
+                rig.term->sendRaw(SimulatedTerminal::frame(6, verdict));
+        });
+        rig.handler->start_connection(rig.usbParams());
+        QVERIFY(!rig.handler->isConnected());
+        QVERIFY(rig.log->has("pin"));
+        QVERIFY(!rig.handler->handlerPort()->isOpen());
+    }
+
+    void tooLongPinIsNotSent()
+    {
+        HandlerRig rig;
+        rig.handler->on_device_pin(QString(17, QLatin1Char('1')));
+        rig.watch();
+        rig.handler->start_connection(rig.usbParams());
+        QVERIFY(rig.log->has("pin"));
+        QCOMPARE(rig.term->requestCount(5), 0);
+        QVERIFY(!rig.handler->handlerPort()->isOpen());
+    }
+
+    void noAuthorisationAnswer()
+    {
+        HandlerRig rig;
+        SimFault drop;
+        drop.kind = SimFault::Drop;
+        drop.requestType = 5;
+        rig.term->addFault(drop);
+        rig.watch();
+        rig.handler->start_connection(rig.usbParams());
+        QVERIFY(!rig.handler->isConnected());
+        // The port is closed: the first read fails and ends it as a lost link.
+        QCOMPARE(rig.log->count("disconnected:lost"), 1);
+        QVERIFY(rig.log->has("status:Устройство отключено"));
+        QCOMPARE(rig.log->events.last(), QStringLiteral("unlock"));
+        QCOMPARE(rig.log->count("connected"), 0);
+        QCOMPARE(rig.term->requestCount(1), 0);
+    }
+
+    void inputBufferSizes_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("buffer");
+        QTest::addColumn<QString>("conf");
+        QTest::newRow("0 means the default") << u16(0) << 512 << QString();
+        QTest::newRow("1 is raised to one request") << u16(1) << 17 << "conf:1/1";
+        QTest::newRow("16 is raised to one request") << u16(16) << 17 << "conf:1/1";
+        QTest::newRow("200 bounds the batch") << u16(200) << 200 << "conf:1/11";
+        QTest::newRow("wrong size is not taken") << QByteArray(3, '\x10') << 512 << QString();
+    }
+
+    void inputBufferSizes()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, buffer);
+        QFETCH(QString, conf);
+        HandlerRig rig;
+        rig.term->setState(7, answer);
+        QVERIFY(rig.connectUsb());
+        QCOMPARE(int(rig.handler->inputBufferSize()), buffer);
+        if (conf.isEmpty())
+            QCOMPARE(rig.log->countPrefix("conf:"), 0);
+        else
+            QCOMPARE(rig.log->withPrefix("conf:"), QStringList{conf});
+    }
+
+    void deviceTypeUnknown()
+    {
+        HandlerRig rig(400, true);
+        // A value of the wrong size is never stored, so no type is known.
+        rig.term->setState(1, QByteArray());
+        rig.watch();
+        rig.handler->start_connection(rig.usbParams());
+        QVERIFY(rig.log->has("status:Устройство не опознано"));
+        QCOMPARE(rig.log->events.mid(rig.log->events.size() - 2), (QStringList{"unlock", "disconnected"}));
+        QCOMPARE(rig.log->count("connected"), 0);
+        QCOMPARE(rig.log->count("devtype"), 0);
+    }
+
+    void connectWhileConnectedSendsNothing()
+    {
+        HandlerRig rig;
+        QVERIFY(rig.connectUsb());
+        const int before = rig.term->requests().size();
+        rig.log->clear();
+        rig.handler->handlingCmd(CMD_CONNECT);
+        QCOMPARE(rig.term->requests().size(), before);
+        QCOMPARE(rig.log->events, QStringList{"unlock"});
+    }
+
+    void disconnect_data()
+    {
+        QTest::addColumn<bool>("relay");
+        QTest::newRow("pty") << false;
+        QTest::newRow("relay") << true;
+    }
+
+    void disconnect()
+    {
+        QFETCH(bool, relay);
+        HandlerRig rig;
+        QVERIFY(relay ? rig.connectRelay() : rig.connectUsb());
+        rig.log->clear();
+        rig.handler->stop_connection();
+        QVERIFY(!rig.handler->isConnected());
+        QVERIFY(!rig.handler->handlerPort()->isOpen());
+        QCOMPARE(rig.log->events.join('|'), QStringLiteral("reset|disconnected|status:Устройство отключено|bar:0"));
+        if (relay)
+            QTRY_COMPARE(rig.relay->receivedCount(16), 1);
+        // Disconnect runs whether or not a device is connected.
+        rig.log->clear();
+        rig.handler->stop_connection();
+        QCOMPARE(rig.log->count("disconnected"), 1);
+    }
+
+    void deviceLostDuringACommand()
+    {
+        HandlerRig rig(3000);
+        QVERIFY(rig.connectRelay());
+        rig.log->clear();
+        rig.term->setSilent(true);
+        QObject::connect(rig.term, &SimulatedTerminal::requestReceived, rig.relay,
+                         [&](const SimRequest &r) {
+                             if (r.packet.type == 1 && r.op == 13)
+                                 rig.relay->sendDeviceLost();
+                         });
+        QElapsedTimer t;
+        t.start();
+        rig.handler->on_HORN();
+        // The loss ends the wait long before the answer time-out.
+        QVERIFY(t.elapsed() < 2500);
+        QVERIFY(!rig.handler->isConnected());
+        QCOMPARE(rig.log->count("disconnected:lost"), 1);
+        QVERIFY(rig.log->has("status:Устройство отключено"));
+        QVERIFY(rig.log->has("box:critical:Не удалось выполнить команду"));
+        QCOMPARE(rig.log->count("release"), 1);
+    }
+
+    void deviceLostWhileIdle_data()
+    {
+        QTest::addColumn<bool>("connectedBefore");
+        QTest::newRow("connected") << true;
+        QTest::newRow("not connected") << false;
+    }
+
+    void deviceLostWhileIdle()
+    {
+        QFETCH(bool, connectedBefore);
+        HandlerRig rig;
+        if (connectedBefore)
+            QVERIFY(rig.connectUsb());
+        rig.watch();
+        rig.handler->on_device_lost();
+        QStringList want{"status:Устройство отключено"};
+        if (connectedBefore)
+            want.prepend("disconnected:lost");
+        QCOMPARE(rig.log->events, want);
+        QVERIFY(!rig.handler->isConnected());
+    }
+
+    void serverDeviceList()
+    {
+        HandlerRig rig;
+        PortParameters_t p = rig.relayParams();
+        rig.relay->setDevices({SimulatedRelay::makeDevice("ZK 1", "first"), SimulatedRelay::makeDevice("ZK 2", "second")});
+        rig.watch();
+        rig.handler->update_server_param(p);
+        QCOMPARE(rig.log->events, QStringList{"list:2"});
+    }
+
+    void serverUnreachable()
+    {
+        HandlerRig rig;
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        PortParameters_t p;
+        p.connectionKind = 2;
+        p.serverAddress = QStringLiteral("127.0.0.1");
+        p.serverPort = closed.serverPort();
+        closed.close();
+        rig.watch();
+        rig.handler->update_server_param(p);
+        QCOMPARE(rig.log->events,
+                 (QStringList{"unlock", "status:Невозможно соединиться с сервером", "disconnected"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstConnect)
+#include "tst_connect.moc"
