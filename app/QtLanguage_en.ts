@@ -1294,4 +1294,279 @@
         <translation>disabled in settings</translation>
     </message>
 </context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Версия прошивки:</source>
+        <translation>Firmware version:</translation>
+    </message>
+    <message>
+        <source>Версия прошивки модема:</source>
+        <translation>Modem firmware version:</translation>
+    </message>
+    <message>
+        <source>Версия прошивки GPS приемника:</source>
+        <translation>GPS receiver firmware version:</translation>
+    </message>
+    <message>
+        <source>ICCID SIM 1:</source>
+        <translation>ICCID SIM 1:</translation>
+    </message>
+    <message>
+        <source>ICCID SIM 2:</source>
+        <translation>ICCID SIM 2:</translation>
+    </message>
+    <message>
+        <source>Текущее время:</source>
+        <translation>Current time:</translation>
+    </message>
+    <message>
+        <source>Время с последней перезагрузки:</source>
+        <translation>Time since last restart:</translation>
+    </message>
+    <message>
+        <source>сек.</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>Количество записей в черных ящиках:</source>
+        <translation>Records in the black boxes:</translation>
+    </message>
+    <message>
+        <source>Состояние соединений:</source>
+        <translation>Connection state:</translation>
+    </message>
+    <message>
+        <source>Сервер </source>
+        <translation>Server </translation>
+    </message>
+    <message>
+        <source>шт.</source>
+        <translation>pcs</translation>
+    </message>
+    <message>
+        <source>на связи</source>
+        <translation>online</translation>
+    </message>
+    <message>
+        <source>нет соединения</source>
+        <translation>no connection</translation>
+    </message>
+    <message>
+        <source>Управление блоком:</source>
+        <translation>Unit control:</translation>
+    </message>
+    <message>
+        <source>Управление фотокамерой:</source>
+        <translation>Camera control:</translation>
+    </message>
+    <message>
+        <source>Управление по CAN-шине:</source>
+        <translation>Control over the CAN bus:</translation>
+    </message>
+    <message>
+        <source>Рестарт блока</source>
+        <translation>Restart the unit</translation>
+    </message>
+    <message>
+        <source>Очистка черного ящика</source>
+        <translation>Clear the black box</translation>
+    </message>
+    <message>
+        <source>Сброс к заводским настройкам</source>
+        <translation>Reset to factory settings</translation>
+    </message>
+    <message>
+        <source>Сделать фото</source>
+        <translation>Take a photo</translation>
+    </message>
+    <message>
+        <source>Моргнуть поворотниками</source>
+        <translation>Flash the turn signals</translation>
+    </message>
+    <message>
+        <source>Открыть двери</source>
+        <translation>Open the doors</translation>
+    </message>
+    <message>
+        <source>Закрыть двери</source>
+        <translation>Close the doors</translation>
+    </message>
+    <message>
+        <source>Открыть дверь водителя</source>
+        <translation>Open the driver's door</translation>
+    </message>
+    <message>
+        <source>Клаксон</source>
+        <translation>Horn</translation>
+    </message>
+    <message>
+        <source>Открыть багажник</source>
+        <translation>Open the trunk</translation>
+    </message>
+    <message>
+        <source>Остановить двигатель</source>
+        <translation>Stop the engine</translation>
+    </message>
+    <message>
+        <source>Запустить двигатель</source>
+        <translation>Start the engine</translation>
+    </message>
+    <message>
+        <source>Запустить вебасто</source>
+        <translation>Start the Webasto heater</translation>
+    </message>
+    <message>
+        <source>Остановить вебасто</source>
+        <translation>Stop the Webasto heater</translation>
+    </message>
+    <message>
+        <source>Эмуляция двери водителя</source>
+        <translation>Emulate the driver's door</translation>
+    </message>
+    <message>
+        <source>Габариты и клаксон</source>
+        <translation>Marker lights and horn</translation>
+    </message>
+    <message>
+        <source>Закрытие окон 3 секунды</source>
+        <translation>Close the windows for 3 seconds</translation>
+    </message>
+    <message>
+        <source>Закрытие окон 7 секунд</source>
+        <translation>Close the windows for 7 seconds</translation>
+    </message>
+    <message>
+        <source>Закрытие окон 11 секунд</source>
+        <translation>Close the windows for 11 seconds</translation>
+    </message>
+    <message>
+        <source>Закрытие окон 15 секунд</source>
+        <translation>Close the windows for 15 seconds</translation>
+    </message>
+    <message>
+        <source>Закрытие окон 19 секунд</source>
+        <translation>Close the windows for 19 seconds</translation>
+    </message>
+    <message>
+        <source>Закрытие окон 23 секунды</source>
+        <translation>Close the windows for 23 seconds</translation>
+    </message>
+    <message>
+        <source>Закрытие окон 29 секунд</source>
+        <translation>Close the windows for 29 seconds</translation>
+    </message>
+    <message>
+        <source>Открытие окон 3 секунды</source>
+        <translation>Open the windows for 3 seconds</translation>
+    </message>
+    <message>
+        <source>Открытие окон 7 секунд</source>
+        <translation>Open the windows for 7 seconds</translation>
+    </message>
+    <message>
+        <source>Открытие окон 11 секунд</source>
+        <translation>Open the windows for 11 seconds</translation>
+    </message>
+    <message>
+        <source>Открытие окон 15 секунд</source>
+        <translation>Open the windows for 15 seconds</translation>
+    </message>
+    <message>
+        <source>Открытие окон 19 секунд</source>
+        <translation>Open the windows for 19 seconds</translation>
+    </message>
+    <message>
+        <source>Открытие окон 23 секунды</source>
+        <translation>Open the windows for 23 seconds</translation>
+    </message>
+    <message>
+        <source>Открытие окон 29 секунд</source>
+        <translation>Open the windows for 29 seconds</translation>
+    </message>
+    <message>
+        <source>Записывать трек по времени, сек:</source>
+        <translation>Record the track by time, s:</translation>
+    </message>
+    <message>
+        <source>Записывать трек по расстоянию, м:</source>
+        <translation>Record the track by distance, m:</translation>
+    </message>
+    <message>
+        <source>Записывать трек по курсу</source>
+        <translation>Record the track by course</translation>
+    </message>
+    <message>
+        <source>Фильтровать трек при остановках</source>
+        <translation>Filter the track at stops</translation>
+    </message>
+    <message>
+        <source>Фильтровать трек по HDOP:</source>
+        <translation>Filter the track by HDOP:</translation>
+    </message>
+    <message>
+        <source>Использовать инерциальную навигацию</source>
+        <translation>Use inertial navigation</translation>
+    </message>
+    <message>
+        <source>Сбрасывать одометр на стоянках</source>
+        <translation>Reset the odometer at stops</translation>
+    </message>
+    <message>
+        <source>Считать пробег только при включенном зажигании</source>
+        <translation>Count mileage only while the ignition is on</translation>
+    </message>
+    <message>
+        <source>Запоминать последние координаты</source>
+        <translation>Remember the last coordinates</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, то точки трека будут
+записываться через заданный промежутокк времени</source>
+        <translation>If checked, track points are
+recorded at the given time interval</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, то точки трека будут
+записываться при прохождении заданного расстояния</source>
+        <translation>If checked, track points are
+recorded after the given distance</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, то точки трека будут
+записываться при изменении курса на заданную величину</source>
+        <translation>If checked, track points are
+recorded when the course changes by the given amount</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, то на остановках
+выбросы трека будут игнорироваться</source>
+        <translation>If checked, track outliers
+at stops are ignored</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, то при превышени HDOP
+заданного значения трек записываться не будет</source>
+        <translation>If checked, no track is recorded
+while HDOP exceeds the given value</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, то блок будет пытаться достроить трек даже при отсутствии спутников</source>
+        <translation>If checked, the unit tries to continue the track even without satellites</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, то при фиксации остановки
+встроенный одометр будет сброшен</source>
+        <translation>If checked, the built-in odometer
+is reset when a stop is detected</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, то показания встроенного одометра будут увеличиваться только при подключенном зажигании</source>
+        <translation>If checked, the built-in odometer counts only while the ignition is on</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, то при невозможности решения навигационной задачи будет использоваться последняя валидная координата</source>
+        <translation>If checked, the last valid coordinate is used when no navigation fix is possible</translation>
+    </message>
+</context>
 </TS>
