@@ -118,8 +118,11 @@ public:
     ~HandlerRig()
     {
         if (worker) {
+            // The handler goes with its thread, as in the program.
             worker->quit();
             worker->wait();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            handler = nullptr;
         }
         delete handler;
         delete log;
@@ -135,6 +138,7 @@ public:
     {
         worker = new QThread;
         handler->moveToThread(worker);
+        QObject::connect(worker, &QThread::finished, handler, &QObject::deleteLater);
         worker->start();
     }
 

@@ -596,6 +596,68 @@ private slots:
         QCOMPARE(got, events);
     }
 
+    // ------------------------------------------------------------ one unlock
+
+    void everyLockedCommandUnlocksOnce_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("mode");
+        QList<int> locked;
+        for (int c = 4; c <= 50; ++c)
+            if (c != CMD_DOWNLOAD_CAN_INFO)
+                locked << c;
+        for (const char *mode : {"failed", "refused", "broken"})
+            for (int c : locked)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(mode).arg(c))) << c << QString::fromLatin1(mode);
+    }
+
+    // Whether the command failed at the terminal, was refused because
+    // another one ran, or was removed from the queue by a break, the window
+    // gets exactly one unlock for it.
+    void everyLockedCommandUnlocksOnce()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, mode);
+        QByteArray data;
+        if (code == CMD_WINDOWS_CLOSING)
+            data = QByteArray(1, 21);
+        else if (code == CMD_WINDOWS_OPENING)
+            data = QByteArray(1, 28);
+        else if (code == CMD_SET_DIGITAL_OUTPUT || code == CMD_RESET_DIGITAL_OUTPUT || code >= CMD_ADD_INTERNAL_RADIO_MARK)
+            data = QByteArray(1, 1);
+        const DevCommandsId_t cmd = DevCommandsId_t(code);
+
+        if (mode == QLatin1String("failed")) {
+            ensureConnected();
+            SimFault refuse;
+            refuse.kind = SimFault::WrongResult;
+            refuse.param = 4;
+            refuse.requestType = 1;
+            refuse.times = 1000;
+            rig->term->addFault(refuse);
+            rig->log->clear();
+            rig->handler->handlingCmd(cmd, data, IRQ_BREAK_POLLING);
+            rig->term->clearFaults();
+            QCOMPARE(rig->log->unlocks(), 1);
+            return;
+        }
+
+        // The queue is held busy by a stand-in for the running command.
+        HandlerRig local(100);
+        UsbHandlerScheduler *q = local.handler->scheduler();
+        QVERIFY(QObject::disconnect(q, &UsbHandlerScheduler::startCmd, local.handler, nullptr));
+        local.watch();
+        if (mode == QLatin1String("refused")) {
+            q->onGetCmd(CMD_HORN, TransfData_t(), IRQ_BREAK_POLLING, true);
+            q->onGetCmd(cmd, data, IRQ_BREAK_POLLING, true);
+        } else {
+            q->onGetCmd(CMD_UPDATE_STATE, TransfData_t(), IRQ_NO_BREAK, false);
+            q->onGetCmd(cmd, data, IRQ_BREAK_POLLING, true);
+            local.handler->on_irq(IRQ_BREAK_POLLING);
+        }
+        QCOMPARE(local.log->unlocks(), 1);
+    }
+
     void commandWithoutAnswer()
     {
         ensureConnected();
