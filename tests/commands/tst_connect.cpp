@@ -196,6 +196,69 @@ private slots:
         QCOMPARE(rig.log->count("devtype"), 0);
     }
 
+    void canInformationAfterConnect_data()
+    {
+        QTest::addColumn<int>("devType");
+        QTest::addColumn<QByteArray>("bootInfo");
+        QTest::addColumn<bool>("percentAbsent");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("absent");
+        QByteArray info(36, '\x11');
+        QByteArray empty(36, '\x11');
+        empty[22] = 0;
+        const QStringList all{"caninfo", "canfail"};
+        QTest::newRow("CAN processor reports")
+            << 56 << info << false << QStringList{"status:Загружена информация о CAN процессоре", "caninfo"}
+            << QStringList{"canfail"};
+        QTest::newRow("boot information marked absent")
+            << 56 << empty << false
+            << QStringList{"status:Ошибка получения информации о CAN процессоре", "canfail"}
+            << QStringList{"caninfo", "box:critical:Ошибка получения информации о CAN процессоре"};
+        QTest::newRow("no boot information at all")
+            << 56 << QByteArray() << false
+            << QStringList{"status:Ошибка получения информации о CAN процессоре", "canfail"} << QStringList{"caninfo"};
+        QTest::newRow("terminal lacks the update percent")
+            << 56 << info << true << QStringList{"status:Ошибка загрузки информации о CAN процессоре"} << all;
+        QTest::newRow("device type without CAN") << 55 << info << false << QStringList() << all;
+        QTest::newRow("ZK-25K is not asked") << 57 << info << false << QStringList() << all;
+    }
+
+    void canInformationAfterConnect()
+    {
+        QFETCH(int, devType);
+        QFETCH(QByteArray, bootInfo);
+        QFETCH(bool, percentAbsent);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, absent);
+        HandlerRig rig;
+        rig.term->setState(1, QByteArray(1, char(devType)));
+        if (!bootInfo.isEmpty())
+            rig.term->setCanBootInfo(bootInfo);
+        if (percentAbsent) {
+            SimFault none;
+            none.kind = SimFault::WrongResult;
+            none.param = 0;
+            none.requestType = 1;
+            SimulatedTerminal *term = rig.term;
+            QObject::connect(term, &SimulatedTerminal::requestReceived, term, [term, none](const SimRequest &r) {
+                if (r.id == SimulatedTerminal::kCanUpdatePercentId)
+                    term->addFault(none);
+            });
+        }
+        QVERIFY(rig.connectUsb());
+        for (const QString &e : expected)
+            QVERIFY2(rig.log->has(e), qPrintable(e + "\n" + rig.log->events.join('\n')));
+        for (const QString &e : absent)
+            QVERIFY2(!rig.log->has(e), qPrintable(e));
+        bool asked = false;
+        for (const SimRequest &r : rig.term->requests())
+            asked = asked || r.id == SimulatedTerminal::kCanBootInfoId;
+        QCOMPARE(asked, devType == 56);
+        rig.handler->stop_connection();
+        // The type the next test expects.
+        rig.term->setState(1, QByteArray(1, char(55)));
+    }
+
     void connectWhileConnectedSendsNothing()
     {
         HandlerRig rig;

@@ -596,6 +596,38 @@ private slots:
         QCOMPARE(got, events);
     }
 
+    // ------------------------------------------------------------ queue and handler
+
+    void removedPollIsReportedForTheSystemGroup()
+    {
+        HandlerRig local(100);
+        local.handler->on_current_state_tab_changed(StateNetwork);
+        UsbHandlerScheduler *q = local.handler->scheduler();
+        QVERIFY(QObject::disconnect(q, &UsbHandlerScheduler::startCmd, local.handler, nullptr));
+        local.watch();
+        local.handler->onUpdateStateRequest();
+        local.handler->onUpdateStateRequest();
+        // The user command's break removes the waiting poll.
+        local.handler->on_HORN();
+        QCOMPARE(local.log->events, QStringList{"denied:0"});
+        // A poll refused behind the user command names the shown tab.
+        local.log->clear();
+        local.handler->onUpdateStateRequest();
+        QCOMPARE(local.log->events, QStringList{"denied:3"});
+    }
+
+    void unknownCodeStillEndsItsTurn()
+    {
+        HandlerRig local(100);
+        local.watch();
+        bool ended = false;
+        QObject::connect(local.handler, &usb_handler::endExecutingCmd, local.handler, [&]() { ended = true; });
+        local.handler->scheduler()->onGetCmd(DevCommandsId_t(51), TransfData_t(), IRQ_BREAK_POLLING, true);
+        QVERIFY(ended);
+        QVERIFY(!local.handler->scheduler()->isExecutingCmd());
+        QVERIFY(local.log->events.isEmpty());
+    }
+
     // ------------------------------------------------------------ one unlock
 
     void everyLockedCommandUnlocksOnce_data()
