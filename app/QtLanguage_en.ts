@@ -1096,6 +1096,86 @@
         <source>Текущий тип программы &quot;Конфигуратор&quot; не подходит для выбранного типа блока мониторинга, и может работать не корректно.</source>
         <translation>The current type of the &quot;Configurator&quot; program does not suit the selected type of monitoring unit and may not work correctly.</translation>
     </message>
+    <message>
+        <source>Соединение</source>
+        <translation>Connecting</translation>
+    </message>
+    <message>
+        <source>Устройства не найдены</source>
+        <translation>No devices found</translation>
+    </message>
+    <message>
+        <source>В данный момент к серверу не подключено ни одно устройство</source>
+        <translation>No device is connected to the server at the moment</translation>
+    </message>
+    <message>
+        <source>Введите pin-код</source>
+        <translation>Enter the PIN code</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Потеряно соединение с устройством, проверьте подключение</source>
+        <translation>The connection to the device is lost, check the connection</translation>
+    </message>
+    <message>
+        <source>Не удалось выполнить команду</source>
+        <translation>Failed to execute the command</translation>
+    </message>
+    <message>
+        <source>Дождитесь окончания выполнения другой операции</source>
+        <translation>Wait until the other operation is finished</translation>
+    </message>
+    <message>
+        <source>Не выполнено соединение с устройством</source>
+        <translation>No connection to the device</translation>
+    </message>
+    <message>
+        <source>Результат выполнения операции</source>
+        <translation>Operation result</translation>
+    </message>
+    <message>
+        <source>Данную операцию нельзя прерывать</source>
+        <translation>This operation cannot be interrupted</translation>
+    </message>
+    <message>
+        <source>Дождитесь окончания данной операции</source>
+        <translation>Wait until this operation is finished</translation>
+    </message>
+    <message>
+        <source>Версия процессора</source>
+        <translation>Processor version</translation>
+    </message>
+    <message>
+        <source>Дата прошивки</source>
+        <translation>Firmware date</translation>
+    </message>
+    <message>
+        <source>Серийный номер: </source>
+        <translation>Serial number: </translation>
+    </message>
+    <message>
+        <source>Текущий номер программы</source>
+        <translation>Current program number</translation>
+    </message>
+    <message>
+        <source>Текущий интервал между кадрами</source>
+        <translation>Current interval between frames</translation>
+    </message>
+    <message>
+        <source>Процент обновления ПО CAN процессора</source>
+        <translation>CAN processor firmware update percent</translation>
+    </message>
+    <message>
+        <source>Информация о CAN-процессоре</source>
+        <translation>CAN processor information</translation>
+    </message>
+    <message>
+        <source>Отсутствует</source>
+        <translation>Absent</translation>
+    </message>
 </context>
 <context>
     <name>connection_window</name>

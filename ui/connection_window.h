@@ -2,7 +2,7 @@
 // ports, watched while the window is shown) or the relay server over TCP.
 #pragma once
 
-#include "link/portparameters.h"
+#include "portparameters.h"
 
 #include <QStringList>
 #include <QTimer>
