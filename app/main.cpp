@@ -1,8 +1,20 @@
-// Program entry. The main window is not built yet: say so and stop.
-#include <QTextStream>
+// Program entry: the application, the data object over the device data
+// block, and the main window, destroyed in the reverse order.
+#include "csystem.h"
+#include "csystemdataobj.h"
+#include "mainwindow.h"
 
-int main()
+#include <QApplication>
+
+int main(int argc, char** argv)
 {
-    QTextStream(stderr) << "kelm-configurator: the main window is not available in this build yet\n";
-    return 1;
+    QApplication app(argc, argv);
+    CSystemDataObj data(nullptr);
+    int result = 0;
+    {
+        MainWindow window(&System, &data, nullptr);
+        window.show();
+        result = app.exec();
+    }
+    return result;
 }

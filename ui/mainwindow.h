@@ -1,0 +1,233 @@
+// MainWindow: the configurator's window. It owns the command handler's
+// worker thread, the state poll pacer, the preferences and the pages built
+// for the device type and language in force.
+#pragma once
+
+#include "cmdirqpermitlevel_t.h"
+#include "configuratorsettings_t.h"
+#include "devcommandsid_t.h"
+#include "estatetype.h"
+#include "pollhandler.h"
+#include "portparameters.h"
+#include "state/pagebuildcontext.h"
+#include "tcanstate.h"
+#include "tdevicetoconfiginfo.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+#include <QMessageBox>
+#include <QModelIndex>
+#include <QMutex>
+#include <QPointer>
+#include <QSignalMapper>
+#include <QStringList>
+#include <QThread>
+#include <QTranslator>
+#include <QVector>
+#include <cstdint>
+
+class AboutDialog;
+class CntrBttnsBlocker;
+class CSystem;
+class IObjDataExchange;
+class QCloseEvent;
+class QProgressBar;
+class QTabWidget;
+class QTextCodec;
+class SettingsSaver;
+class SettngsConfiguratorWidget;
+class connection_window;
+class usb_handler;
+
+namespace Ui {
+class MainWindow;
+}
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Index of the control blocker in the control-button mapper; never a button's.
+    static constexpr int BlockerIndex = 1000;
+    static constexpr uint8_t NothingApplied = 255;
+
+    MainWindow(CSystem* dataBlock, IObjDataExchange* dataExchange, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Page registry (used by the page builders).
+    void addDeviceTab(QTabWidget* tabs, QWidget* page, const QString& title, EStateType state);
+    void removeTabsByTitle(QTabWidget* tabs, const QString& text);
+    void buildStateTabMap();
+    void buildDevicePages(uint8_t devType, uint8_t language);
+    void removeDeviceTabs();
+    void restoreTabIndexes();
+    void clearDevicePages();
+    void waitAllCmdReset(CmdIrqPermitLevel_t level);
+    void fillDevTypeCombo(uint8_t devType);
+    void applyDevTypeAndLanguage(uint8_t devType, uint8_t language);
+
+    // Page builders of the state and settings pages.
+    void buildSystemStatePage();
+    void buildTrackSettingsPage();
+
+    // Control locking.
+    void lockControls(bool uninterruptible, QAbstractButton* busyButton);
+    void unlockControls();
+    void updateSectionState();
+    bool isIdle() const { return m_idle; }
+    void sendIrq(CmdIrqPermitLevel_t level) { emit irqCommands(level); }
+
+    // Stored configurator settings: exactly four bytes (u16 value, u16
+    // maximum, little-endian) with 1 <= value <= maximum, else the default.
+    static ConfiguratorSettings_t configuratorSettingsFromPreference(const QVariant* stored);
+    static QByteArray configuratorSettingsToPreference(const ConfiguratorSettings_t& settings);
+    // The named codec, or Latin-1 (with a critical log line) when it is missing.
+    static QTextCodec* logCodecFor(const QByteArray& name);
+
+signals:
+    void Start_firmware_update(QString filenme);
+    void Start_device_connection(PortParameters_t _dev);
+    void sendServerParameters(PortParameters_t portParams);
+    void Stop_device_connection();
+    void update_set_views();
+    void start_add_dallas_temp();
+    void stop_add_dallas_temp();
+    void start_add_dallas_keys();
+    void stop_add_dallas_keys();
+    void device_pin(QString pin);
+    void upload_settings();
+    void download_settings();
+    void download_log();
+    void update_can_firmware(QByteArray canfw);
+    void state_upd(QModelIndex tl, QModelIndex br, QVector<int> roles);
+    void currentStateTabChanged(EStateType state);
+    void state_updated();
+    void state_updated(EStateType state);
+    void deviceDisconnected();
+    void addInternalReley(bool value);
+    void removeInternalReley(bool value);
+    void addBeacon(int n);
+    void removeBeacon(int n);
+    void confSettingsChanged(ConfiguratorSettings_t settings);
+    void irqCommands(CmdIrqPermitLevel_t level);
+    void retranslate(uint8_t language);
+
+public slots:
+    // Device type and language.
+    void if_dev_type_received();
+    void on_StatesCurrentTabChanged(int index);
+    void on_SettingsCurrentTabChanged(int index);
+    void change_language();
+    void change_device_type();
+
+    // Control locking, sections and the status bar.
+    void onCntrlButtonPress(int index);
+    void onReleaseCntrButton();
+    void connectCntrlBttnToBlocker(QAbstractButton* bttn);
+    void onReleaseAllCntrButtons();
+    void onUnlockGui();
+    void on_SystemState_clicked();
+    void on_SystemSettings_clicked();
+    void on_SystemDiag_clicked();
+    void if_status_bar_message(QString text);
+    void if_bar_percentage(int percent);
+
+    // Connection and its results.
+    void if_Device_connected();
+    void if_Device_disconnected(bool lost);
+    void if_Devlist_received(QList<TDeviceToConfigInfo> devlist);
+    void if_pin_request();
+    void onStartConnection(PortParameters_t dev);
+    void on_connectToDeviceBttn_clicked();
+
+    // Operation buttons and the window's two small dialogs.
+    void on_DownloadSettings_clicked();
+    void on_GetLOG_clicked();
+    void on_ClearLOGOutput_clicked();
+    void on_DevtypeCombo_currentIndexChanged(int index);
+    void on_DevtypeCombo_currentIndexChanged(const QString& text);
+    void on_commandLinkButton_clicked();
+    void on_settingsConfBttn_clicked();
+
+    // Results and refusals of the command handler.
+    void if_State_updated(EStateType state);
+    void if_Settings_updated();
+    void if_log_data(QByteArray data);
+    void if_can_upd_fail();
+    void if_can_info(TCan_state canState);
+    void onUpdStateCmdDenied();
+    void onCmdBusyDenied(DevCommandsId_t cmd);
+    void onCmdDisconDenied();
+    void onImportantMessage(QString mes, QMessageBox::Icon icon);
+
+    void onChangeConfSettings(ConfiguratorSettings_t settings);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct TabRecord {
+        QStringList titles;
+        uint16_t savedIndex = 0;
+    };
+
+    void readPreferences(QString& ip, uint16_t& port, bool& tcpSelected, QString& comPort);
+    void writePreferences();
+    void makeLinks();
+    void retranslateWindow(uint8_t language);
+    // What the page builders take from the window.
+    PageBuildContext pageContext();
+    // Unhooks a page from the window's signals and deletes it once control
+    // is back in the event loop, so a page may be dropped from its own signal.
+    void retirePage(QObject* page);
+    uint8_t devTypeByte();
+    void setDevTypeByte(uint8_t type);
+    uint8_t devFeature(uint8_t index);
+
+    AboutDialog* m_aboutDialog = nullptr;
+    SettngsConfiguratorWidget* m_confDialog = nullptr;
+    ConfiguratorSettings_t m_confSettings;
+    CntrBttnsBlocker* m_blocker = nullptr;
+    QThread m_workerThread;
+    SettingsSaver* m_settingsSaver = nullptr;
+    QSignalMapper m_cntrBttnMapper;
+    QVector<QAbstractButton*> m_cntrBttns;
+    QList<QWidget*> m_disabledBttns;
+    QMutex m_dataMutex;
+    TCan_boot_inf m_canBootInf;
+    CSystem* m_dataBlock;
+    IObjDataExchange* m_dataExchange;
+    Ui::MainWindow* ui;
+    QString m_lastFirmwareFile;
+    bool m_connected = false;
+    PollHandler m_pollHandler;
+    QProgressBar* m_progressBar = nullptr;
+    usb_handler* m_usbHandler = nullptr;
+    QTextCodec* m_logCodec = nullptr;
+    QPointer<QLabel> m_canInfoLabel;
+    QString m_canInfoText;
+    connection_window* m_connectionWindow = nullptr;
+    QString m_connectedDeviceName;
+    QMap<uint16_t, uint16_t> m_devTypeMap;
+    QPointer<QAbstractButton> m_busyButton;
+    PortParameters_t m_portParams;
+    QTranslator m_translator;
+    uint8_t m_selectedLanguage = 0;
+    uint8_t m_appliedDevType = NothingApplied;
+    uint8_t m_appliedLanguage = NothingApplied;
+    QString m_savedBusyText;
+    bool m_uninterruptible = false;
+    bool m_idle = true;
+    QPointer<QAbstractButton> m_canFwButton;
+    QMap<QTabWidget*, TabRecord> m_tabRegistry;
+    QMap<QString, EStateType> m_stateTabMap;
+    QPointer<QObject> m_pageObjectHolder;
+    QPointer<QWidget> m_pageWidgetHolder;
+    // The wireless sensor state widget, when its page is built.
+    QPointer<QWidget> m_loraStateWidget;
+    int m_workerStopTimeoutMs = 10000;
+
+    friend class MainWindowTestAccess;
+};
