@@ -104,9 +104,11 @@ void MainWindow::buildDevicePages(uint8_t devType, uint8_t language)
             Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
 
     auto* widgetHolder = new QWidget(this);
+    widgetHolder->setObjectName(QStringLiteral("pageWidgetHolder"));
     widgetHolder->hide();
     m_pageWidgetHolder = widgetHolder;
     m_pageObjectHolder = new QObject(this);
+    m_pageObjectHolder->setObjectName(QStringLiteral("pageObjectHolder"));
 
     buildStateTabMap();
     // The page builders in the order of the page table; the rows whose

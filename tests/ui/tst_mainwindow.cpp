@@ -51,6 +51,8 @@ public:
     static QMap<QString, EStateType> stateTabMap(MainWindow& w) { return w.m_stateTabMap; }
     static QWidget* pageHolder(MainWindow& w) { return w.m_pageWidgetHolder; }
     static int buttonIndex(MainWindow& w, QAbstractButton* b) { return w.m_cntrBttns.indexOf(b); }
+    static QSignalMapper& mapper(MainWindow& w) { return w.m_cntrBttnMapper; }
+    static void lockWithoutBusyButton(MainWindow& w) { w.lockControls(false, nullptr); }
     static QTextCodec* logCodec(MainWindow& w) { return w.m_logCodec; }
     static void setConnected(MainWindow& w, bool connected, uint8_t kind = 1,
                              const QString& port = QString())
@@ -139,8 +141,16 @@ QStringList windowTexts(QWidget* root, const QStringList& skip)
     };
     add(root, root->windowTitle());
     const auto widgets = root->findChildren<QWidget*>();
+    auto insidePage = [root](QWidget* w) {
+        for (QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget()) {
+            if (qobject_cast<QAbstractItemView*>(p) || p->objectName() == QLatin1String("pageWidgetHolder"))
+                return true;
+        }
+        return false;
+    };
     for (QWidget* w : widgets) {
-        if (skip.contains(w->objectName()))
+        // The pages' own rows and buttons are theirs to translate.
+        if (skip.contains(w->objectName()) || insidePage(w))
             continue;
         if (w->isWindow())
             add(w, w->windowTitle());
@@ -787,6 +797,27 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    void rebuildsLinkTheBlockerOnce()
+    {
+        Workplace place;
+        Window win;
+        QComboBox* combo = win.get<QComboBox>("DevtypeCombo");
+        for (int row : {1, 2, 3, 1})
+            combo->setCurrentIndex(row);
+        win.get<QComboBox>("LanguageCombo")->setCurrentIndex(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QSignalSpy mapped(&MainWindowTestAccess::mapper(*win), &QSignalMapper::mappedInt);
+        MainWindowTestAccess::lockWithoutBusyButton(*win);
+        QCOMPARE(mapped.size(), 1);
+        QCOMPARE(mapped.at(0).at(0).toInt(), int(MainWindow::BlockerIndex));
+        // Each page command button of the current build is registered once.
+        QSignalSpy irq(win.w.get(), &MainWindow::irqCommands);
+        win.get<QTabWidget>("sysStateTabs")->setCurrentIndex(1);
+        QCOMPARE(irq.size(), 1);
+        win.get<QTabWidget>("sysSettingsTabs")->setCurrentIndex(1);
+        QCOMPARE(irq.size(), 2);
+    }
+
     void removeTabsByTitle_data()
     {
         QTest::addColumn<QStringList>("extraTabs");
@@ -879,28 +910,74 @@ private slots:
             QCOMPARE(busy->text(), QStringLiteral("Загрузить"));
     }
 
+    void busyButtonInterrupts_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("get settings") << QStringLiteral("DownloadSettings") << QStringLiteral("Загрузить");
+        QTest::newRow("read LOG") << QStringLiteral("GetLOG") << QStringLiteral("Считать LOG");
+    }
+
     void busyButtonInterrupts()
     {
+        QFETCH(QString, button);
+        QFETCH(QString, text);
         Workplace place;
         Window win;
-        MainWindowTestAccess::setConnected(*win, true);
-        auto* button = win.get<QAbstractButton>("DownloadSettings");
+        win->if_Device_connected();
+        auto* b = win->findChild<QAbstractButton*>(button);
         QSignalSpy irq(win.w.get(), &MainWindow::irqCommands);
         QSignalSpy download(win.w.get(), &MainWindow::download_settings);
-        button->click();
-        QCOMPARE(download.size(), 1);
+        QSignalSpy log(win.w.get(), &MainWindow::download_log);
+        QSignalSpy& started = button == QLatin1String("GetLOG") ? log : download;
+        b->click();
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(download.size() + log.size(), 1);
         QCOMPARE(irq.size(), 1);
         QCOMPARE(irq.at(0).at(0).value<CmdIrqPermitLevel_t>(), IRQ_NO_BREAK);
-        QCOMPARE(button->text(), QStringLiteral("Прервать"));
-        QVERIFY(button->isEnabled());
+        QCOMPARE(b->text(), QStringLiteral("Прервать"));
+        QVERIFY(b->isEnabled());
+        for (const char* name : LockedByAnOperation) {
+            if (QLatin1String(name) != button)
+                QVERIFY2(!win.get<QWidget>(name)->isEnabled(), name);
+        }
 
-        button->click();
-        QCOMPARE(download.size(), 1);
+        b->click();
+        QCOMPARE(started.size(), 1);
         QCOMPARE(irq.size(), 2);
         QCOMPARE(irq.at(1).at(0).value<CmdIrqPermitLevel_t>(), IRQ_BREAK_POLLING);
 
         win->onUnlockGui();
-        QCOMPARE(button->text(), QStringLiteral("Загрузить"));
+        QCOMPARE(b->text(), text);
+        QVERIFY(b->isEnabled());
+    }
+
+    void preferencesSurviveARestart()
+    {
+        Workplace place;
+        {
+            Window win;
+            win.get<QComboBox>("DevtypeCombo")->setCurrentIndex(4);
+            win.get<QComboBox>("LanguageCombo")->setCurrentIndex(1);
+            MainWindowTestAccess::connection(*win)->setConnectionParams(QStringLiteral("192.0.2.5"), 6000, true,
+                                                                       QStringLiteral("ttyACM2"));
+            win->onChangeConfSettings(ConfiguratorSettings_t{4, 30});
+        }
+        System.dev_type = 0;
+        Window win;
+        QCOMPARE(int(System.dev_type), int(DeviceTypeTable.at(4).id));
+        QCOMPARE(win.get<QComboBox>("DevtypeCombo")->currentIndex(), 4);
+        QCOMPARE(win->windowTitle(), QStringLiteral("Configurator 1.24.1"));
+        QCOMPARE(int(MainWindowTestAccess::conf(*win).value), 4);
+        QString ip;
+        uint16_t port = 0;
+        bool tcp = false;
+        QString comPort;
+        MainWindowTestAccess::connection(*win)->getConnectionParams(ip, port, tcp, comPort);
+        QCOMPARE(ip, QStringLiteral("192.0.2.5"));
+        QCOMPARE(int(port), 6000);
+        QVERIFY(tcp);
+        QCOMPARE(comPort, QStringLiteral("ttyACM2"));
     }
 
     void pageButtonsLockAndRelease()
