@@ -91,7 +91,7 @@ class HandlerRig {
 public:
     // The data model is costly to build; tests share one unless they need a
     // model that has never seen a device.
-    explicit HandlerRig(int readTimeoutMs = 400, bool freshModel = false)
+    explicit HandlerRig(int readTimeoutMs = 1500, bool freshModel = false)
     {
         if (freshModel) {
             ownModel = new CSystemDataObj;

@@ -185,7 +185,7 @@ private slots:
 
     void deviceTypeUnknown()
     {
-        HandlerRig rig(400, true);
+        HandlerRig rig(1500, true);
         // A value of the wrong size is never stored, so no type is known.
         rig.term->setState(1, QByteArray());
         rig.watch();

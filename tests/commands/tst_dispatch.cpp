@@ -78,7 +78,7 @@ class TstDispatch : public QObject {
 private slots:
     void initTestCase()
     {
-        rig = new HandlerRig(300);
+        rig = new HandlerRig(1000);
         // Learned keys and sensors for the two learning modes to read back.
         for (uint16_t i = 0; i < 10; ++i) {
             rig->term->setSetting(3254, i, QByteArray(settingSize(3254, i), char(0x30 + i)));

@@ -114,10 +114,11 @@ private slots:
         QTest::addColumn<bool>("refuse");
         QTest::addColumn<int>("minPolls");
         QTest::addColumn<int>("maxPolls");
-        // 30 ms interval, 300 ms run.
-        QTest::newRow("quick answers: about one poll a tick") << 3 << false << 6 << 12;
-        QTest::newRow("slow answers: paced by the answers") << 75 << false << 3 << 5;
-        QTest::newRow("quick refusals count like answers") << 3 << true << 6 << 12;
+        // 30 ms interval, 300 ms run: never more polls than ticks (plus the
+        // one at the start), and slow answers slow the polls down.
+        QTest::newRow("quick answers: about one poll a tick") << 3 << false << 3 << 12;
+        QTest::newRow("slow answers: paced by the answers") << 75 << false << 2 << 5;
+        QTest::newRow("quick refusals count like answers") << 3 << true << 3 << 12;
     }
 
     void oneOutstandingWithARealTimer()

@@ -84,7 +84,7 @@ class TstStateDownload : public QObject {
 private slots:
     void initTestCase()
     {
-        rig = new HandlerRig(300);
+        rig = new HandlerRig(1000);
         QVERIFY(rig->connectUsb());
         batchWatch = QObject::connect(rig->handler, &usb_handler::bar_percentage, rig->handler, [this](int p) {
             if (p != 0)

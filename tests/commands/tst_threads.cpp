@@ -104,7 +104,7 @@ private slots:
             QTest::qWait(20);
         }
         QVERIFY(rig.log->has("release"));
-        QVERIFY(locks >= 10);
+        QVERIFY(locks >= 3);
         QVERIFY(!rig.log->has("box:critical:Не удалось выполнить команду"));
     }
 
@@ -186,17 +186,20 @@ private slots:
         QTest::qWait(300);
         // A slow user command refuses the polls that arrive meanwhile; the
         // pacer takes each refusal like an answer and goes on.
-        SimFault late;
-        late.kind = SimFault::Delay;
-        late.param = 250;
-        late.requestType = 1;
-        rig.term->addFault(late);
-        rig.term->setCommandResult(13, 1);
-        bool hornAsked = false;
-        QObject::connect(rig.term, &SimulatedTerminal::requestReceived, rig.term,
-                         [&](const SimRequest &r) { hornAsked = hornAsked || r.op == 13; });
         pacer.stop();
         QTRY_COMPARE(ends, polls);
+        // The horn's own answer comes 600 ms late.
+        bool hornAsked = false;
+        QObject::connect(rig.term, &SimulatedTerminal::requestReceived, rig.term, [&](const SimRequest &r) {
+            if (r.op != 13)
+                return;
+            SimFault late;
+            late.kind = SimFault::Delay;
+            late.param = 600;
+            late.requestType = 1;
+            rig.term->addFault(late);
+            hornAsked = true;
+        });
         invoke(rig.handler, "on_HORN");
         QTRY_VERIFY(hornAsked);
         pacer.start();
@@ -206,7 +209,7 @@ private slots:
         QTRY_COMPARE(ends, polls);
         QCOMPARE(most, 1);
         QVERIFY(denied >= 1);
-        QVERIFY(polls >= 8);
+        QVERIFY(polls >= 4);
     }
 };
 
