@@ -18,6 +18,17 @@ QByteArray u16(uint16_t v)
 
 class TstConnect : public QObject {
     Q_OBJECT
+
+    static PortParameters_t params(HandlerRig &rig, bool relay)
+    {
+        return relay ? rig.relayParams() : rig.usbParams();
+    }
+
+    static void transports()
+    {
+        QTest::addColumn<bool>("relay");
+    }
+
 private slots:
     void connectsOverThePtyAndReadsTheDevice()
     {
@@ -83,12 +94,20 @@ private slots:
         QCOMPARE(rig.term->requestCount(5), 0);
     }
 
+    void pinRefusedThenAccepted_data()
+    {
+        transports();
+        QTest::newRow("pty") << false;
+        QTest::newRow("relay") << true;
+    }
+
     void pinRefusedThenAccepted()
     {
+        QFETCH(bool, relay);
         HandlerRig rig;
         rig.term->setPin(QStringLiteral("4321"));
         rig.watch();
-        rig.handler->start_connection(rig.usbParams());
+        rig.handler->start_connection(params(rig, relay));
         QVERIFY(!rig.handler->isConnected());
         QCOMPARE(rig.log->events.mid(rig.log->events.size() - 2), (QStringList{"unlock", "pin"}));
         QVERIFY(!rig.handler->handlerPort()->isOpen());
@@ -96,7 +115,7 @@ private slots:
 
         rig.log->clear();
         rig.handler->on_device_pin(QStringLiteral("4321"));
-        QVERIFY(rig.connectUsb());
+        QVERIFY(relay ? rig.connectRelay() : rig.connectUsb());
         const QList<SimRequest> auths = rig.term->requestsOfType(5);
         QCOMPARE(auths.size(), 2);
         QCOMPARE(auths.first().packet.usefulLoad, QByteArray("5807\0", 5));
@@ -138,15 +157,23 @@ private slots:
         QVERIFY(!rig.handler->handlerPort()->isOpen());
     }
 
+    void noAuthorisationAnswer_data()
+    {
+        transports();
+        QTest::newRow("pty") << false;
+        QTest::newRow("relay") << true;
+    }
+
     void noAuthorisationAnswer()
     {
+        QFETCH(bool, relay);
         HandlerRig rig;
         SimFault drop;
         drop.kind = SimFault::Drop;
         drop.requestType = 5;
         rig.term->addFault(drop);
         rig.watch();
-        rig.handler->start_connection(rig.usbParams());
+        rig.handler->start_connection(params(rig, relay));
         QVERIFY(!rig.handler->isConnected());
         // The port is closed: the first read fails and ends it as a lost link.
         QCOMPARE(rig.log->count("disconnected:lost"), 1);
@@ -158,24 +185,31 @@ private slots:
 
     void inputBufferSizes_data()
     {
+        transports();
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("buffer");
         QTest::addColumn<QString>("conf");
-        QTest::newRow("0 means the default") << u16(0) << 512 << QString();
-        QTest::newRow("1 is raised to one request") << u16(1) << 17 << "conf:1/1";
-        QTest::newRow("16 is raised to one request") << u16(16) << 17 << "conf:1/1";
-        QTest::newRow("200 bounds the batch") << u16(200) << 200 << "conf:1/11";
-        QTest::newRow("wrong size is not taken") << QByteArray(3, '\x10') << 512 << QString();
+        for (bool relay : {false, true}) {
+            const char *via = relay ? " (relay)" : " (pty)";
+            QTest::newRow(qPrintable(QStringLiteral("0 means the default") + via)) << relay << u16(0) << 512 << QString();
+            QTest::newRow(qPrintable(QStringLiteral("1 is raised to one request") + via))
+                << relay << u16(1) << 17 << "conf:1/1";
+            QTest::newRow(qPrintable(QStringLiteral("200 bounds the batch") + via))
+                << relay << u16(200) << 200 << "conf:1/11";
+        }
+        QTest::newRow("16 is raised to one request") << false << u16(16) << 17 << "conf:1/1";
+        QTest::newRow("wrong size is not taken") << false << QByteArray(3, '\x10') << 512 << QString();
     }
 
     void inputBufferSizes()
     {
+        QFETCH(bool, relay);
         QFETCH(QByteArray, answer);
         QFETCH(int, buffer);
         QFETCH(QString, conf);
         HandlerRig rig;
         rig.term->setState(7, answer);
-        QVERIFY(rig.connectUsb());
+        QVERIFY(relay ? rig.connectRelay() : rig.connectUsb());
         QCOMPARE(int(rig.handler->inputBufferSize()), buffer);
         if (conf.isEmpty())
             QCOMPARE(rig.log->countPrefix("conf:"), 0);
@@ -183,13 +217,21 @@ private slots:
             QCOMPARE(rig.log->withPrefix("conf:"), QStringList{conf});
     }
 
+    void deviceTypeUnknown_data()
+    {
+        transports();
+        QTest::newRow("pty") << false;
+        QTest::newRow("relay") << true;
+    }
+
     void deviceTypeUnknown()
     {
+        QFETCH(bool, relay);
         HandlerRig rig(1500, true);
         // A value of the wrong size is never stored, so no type is known.
         rig.term->setState(1, QByteArray());
         rig.watch();
-        rig.handler->start_connection(rig.usbParams());
+        rig.handler->start_connection(params(rig, relay));
         QVERIFY(rig.log->has("status:Устройство не опознано"));
         QCOMPARE(rig.log->events.mid(rig.log->events.size() - 2), (QStringList{"unlock", "disconnected"}));
         QCOMPARE(rig.log->count("connected"), 0);
