@@ -202,8 +202,11 @@ void MainWindow::readPreferences(QString& ip, uint16_t& port, bool& tcpSelected,
     comPort = m_settingsSaver->getValue(QStringLiteral("comPort"), v) ? v.toString() : QString();
     const bool haveConf = m_settingsSaver->getValue(QStringLiteral("configuratorSettings"), v);
     m_confSettings = configuratorSettingsFromPreference(haveConf ? &v : nullptr);
-    if (m_settingsSaver->getValue(FactoryPinKey, v) && usablePin(v.toString()))
+    if (m_settingsSaver->getValue(FactoryPinKey, v) && usablePin(v.toString())) {
         setFactoryDefaultPin(v.toString());
+        // The handler was built with the built-in value: it starts with this one.
+        emit device_pin(factoryDefaultPin());
+    }
 }
 
 void MainWindow::writePreferences()
