@@ -82,8 +82,12 @@ struct Workplace {
     QString previous;
 };
 
+// One data object for the whole run, as in the program; each window
+// switches its tables to the type and language it applies.
+CSystemDataObj* sharedData = nullptr;
+
 struct Window {
-    Window() { w = std::make_unique<MainWindow>(&System, &data); }
+    Window() { w = std::make_unique<MainWindow>(&System, sharedData); }
     ~Window() { w.reset(); }
 
     template <typename T>
@@ -94,7 +98,6 @@ struct Window {
     MainWindow& operator*() { return *w; }
     MainWindow* operator->() { return w.get(); }
 
-    CSystemDataObj data;
     std::unique_ptr<MainWindow> w;
 };
 
@@ -208,6 +211,13 @@ TDeviceToConfigInfo relayDevice(const char* first, const char* second, uint8_t t
 class TstMainWindow : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { sharedData = new CSystemDataObj(nullptr); }
+    void cleanupTestCase()
+    {
+        delete sharedData;
+        sharedData = nullptr;
+    }
+
     void workerThreadRunsForTheWindowsLife()
     {
         Workplace place;
