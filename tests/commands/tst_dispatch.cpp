@@ -628,6 +628,46 @@ private slots:
         QVERIFY(local.log->events.isEmpty());
     }
 
+    void cancellationCheck_data()
+    {
+        QTest::addColumn<int>("breakLevel");
+        QTest::addColumn<bool>("disconnectQueued");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("result");
+        QTest::newRow("nothing, not connected") << -1 << false << 1 << int(ConnectionError);
+        QTest::newRow("break at the level") << 1 << false << 1 << int(OperationCanceled);
+        QTest::newRow("break above the level") << 2 << false << 1 << int(OperationCanceled);
+        QTest::newRow("break below the level") << 0 << false << 1 << int(ConnectionError);
+        QTest::newRow("poll level, any break") << 0 << false << 0 << int(OperationCanceled);
+        QTest::newRow("disconnect waiting") << -1 << true << 1 << int(CanceledByDisconnection);
+        QTest::newRow("break wins over a waiting disconnect") << 2 << true << 1 << int(OperationCanceled);
+    }
+
+    void cancellationCheck()
+    {
+        QFETCH(int, breakLevel);
+        QFETCH(bool, disconnectQueued);
+        QFETCH(int, minimum);
+        QFETCH(int, result);
+        HandlerRig local(100);
+        UsbHandlerScheduler *q = local.handler->scheduler();
+        QVERIFY(QObject::disconnect(q, &UsbHandlerScheduler::startCmd, local.handler, nullptr));
+        q->onGetCmd(CMD_UPDATE_STATE, TransfData_t(), IRQ_NO_BREAK, false);
+        if (disconnectQueued)
+            q->onGetCmd(CMD_DISCONNECT, TransfData_t(), IRQ_BREAK_ALL, true);
+        if (breakLevel >= 0)
+            emit q->irqForCurCmd(CmdIrqPermitLevel_t(breakLevel));
+        if (result == OperationCanceled)
+            QTest::ignoreMessage(QtWarningMsg, "Cancelled");
+        QCOMPARE(int(local.handler->checkCancel(uint8_t(minimum))), result);
+    }
+
+    void cancellationCheckWhileConnected()
+    {
+        ensureConnected();
+        QCOMPARE(int(rig->handler->checkCancel(1)), int(NoError));
+    }
+
     // ------------------------------------------------------------ one unlock
 
     void everyLockedCommandUnlocksOnce_data()
