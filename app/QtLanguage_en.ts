@@ -1649,4 +1649,103 @@ is reset when a stop is detected</translation>
         <translation>If checked, the last valid coordinate is used when no navigation fix is possible</translation>
     </message>
 </context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Данная операция не доступна для выбранного блока мониторинга из-за несоответствия его типа. Для выбранного блока мониторинга используйте другой тип программы &quot;Конфигуратор&quot;.</source>
+        <translation>This operation is not available for the selected monitoring unit because its type does not match. Use another type of the &quot;Configurator&quot; program for the selected monitoring unit.</translation>
+    </message>
+    <message>
+        <source>Попытка передачи пустых настроек. Загрузите настройки, прежде чем их записывать.</source>
+        <translation>Attempt to send empty settings. Read or load the settings before writing them.</translation>
+    </message>
+    <message>
+        <source>Загрузка невозможна</source>
+        <translation>Upload impossible</translation>
+    </message>
+    <message>
+        <source>Для загрузки ПО необходимо подключить устройство</source>
+        <translation>Connect a device to upload the firmware</translation>
+    </message>
+    <message>
+        <source>Выберите файл прошивки</source>
+        <translation>Choose the firmware file</translation>
+    </message>
+    <message>
+        <source>Файлы прошивок Kelm (*.kbf)</source>
+        <translation>Kelm firmware files (*.kbf)</translation>
+    </message>
+    <message>
+        <source>Укажите место сохранения</source>
+        <translation>Choose save directory</translation>
+    </message>
+    <message>
+        <source>Файлы LOG (*.log)</source>
+        <translation>LOG files (*.log)</translation>
+    </message>
+    <message>
+        <source>Error file opening</source>
+        <translation>Error file opening</translation>
+    </message>
+    <message>
+        <source>Не удается открыть файл, возможно он открыт в другом приложении</source>
+        <translation>Can't open the file, it may be open in another application</translation>
+    </message>
+    <message>
+        <source>Не удается открыть файл</source>
+        <translation>Can't open file</translation>
+    </message>
+    <message>
+        <source>Выберите файл настроек</source>
+        <translation>Choose settings file</translation>
+    </message>
+    <message>
+        <source>Файлы настроек (*.ksf)</source>
+        <translation>Settings files (*.ksf)</translation>
+    </message>
+    <message>
+        <source>Добавление невозможно</source>
+        <translation>Adding impossible</translation>
+    </message>
+    <message>
+        <source>Для добавления датчиков необходимо подключить устройство</source>
+        <translation>Connect a device to add sensors</translation>
+    </message>
+    <message>
+        <source>Режим добавления датчиков</source>
+        <translation>Sensor adding mode</translation>
+    </message>
+    <message>
+        <source>Включен режим добавления. Подключите новые датчики к устройству, затем нажмите ОК. Датчики будут добавлены автоматически.</source>
+        <translation>Adding mode is on. Connect the new sensors to the device, then press OK. The sensors are added automatically.</translation>
+    </message>
+    <message>
+        <source>Для добавления ключей необходимо подключить устройство</source>
+        <translation>Connect a device to add keys</translation>
+    </message>
+    <message>
+        <source>Режим добавления ключей</source>
+        <translation>Key adding mode</translation>
+    </message>
+    <message>
+        <source>Включен режим добавления. Подключите новые ключи к устройству по одному, затем нажмите ОК. Ключи будут добавлены автоматически.</source>
+        <translation>Adding mode is on. Connect the new keys to the device one at a time, then press OK. The keys are added automatically.</translation>
+    </message>
+    <message>
+        <source>Вы уверены, что хотите добавить реле?</source>
+        <translation>Are you sure you want to add the relay?</translation>
+    </message>
+    <message>
+        <source>Вы уверены, что хотите удалить реле?</source>
+        <translation>Are you sure you want to remove the relay?</translation>
+    </message>
+    <message>
+        <source>Вы уверены, что хотите добавить метку?</source>
+        <translation>Are you sure you want to add the tag?</translation>
+    </message>
+    <message>
+        <source>Вы уверены, что хотите удалить метку?</source>
+        <translation>Are you sure you want to remove the tag?</translation>
+    </message>
+</context>
 </TS>

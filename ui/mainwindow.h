@@ -151,6 +151,20 @@ public slots:
     void on_commandLinkButton_clicked();
     void on_settingsConfBttn_clicked();
 
+    // Device operations, enrolment, radio confirmations and the settings file.
+    void on_UploadSettings_clicked();
+    void on_UpdateFirmware_clicked();
+    void on_SaveLOG_clicked();
+    void on_StartTestButton_clicked();
+    void add_temp_sensor();
+    void add_key();
+    void confirmAddRadioRele(bool value);
+    void confirmRemoveRadioRele(bool value);
+    void confirmAddRadiomarks(int n);
+    void confirmRemoveRadiomarks(int n);
+    void on_SettingsToFile_clicked();
+    void on_SettingsFromFile_clicked();
+
     // Results and refusals of the command handler.
     void if_State_updated(EStateType state);
     void if_Settings_updated();

@@ -1,0 +1,324 @@
+// The window's device operations that need no terminal: the settings upload checks, LOG pieces and
+// LOG saving, the firmware choice, Dallas enrolment, the radio confirmations and the settings file.
+#include "mainwindow.h"
+
+#include "csystem.h"
+#include "csystemdataobj.h"
+#include "scriptedprompts.h"
+#include "settingsimage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
+
+#include <memory>
+
+class MainWindowTestAccess {
+public:
+    static void setConnected(MainWindow &w, bool connected) { w.m_connected = connected; }
+    static bool idle(MainWindow &w) { return w.m_idle; }
+    static void lock(MainWindow &w) { w.lockControls(false, nullptr); }
+};
+
+namespace {
+
+struct Fixture {
+    Fixture()
+    {
+        previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        System.dev_type = 0;
+        w = std::make_unique<MainWindow>(&System, &data);
+    }
+    ~Fixture()
+    {
+        w.reset();
+        QDir::setCurrent(previous);
+    }
+    QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+    template <typename T>
+    T *get(const char *name) const
+    {
+        return w->findChild<T *>(QLatin1String(name));
+    }
+
+    QTemporaryDir dir;
+    QString previous;
+    CSystemDataObj data;
+    ScriptedPrompts prompts;
+    std::unique_ptr<MainWindow> w;
+};
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QList<int> irqLevels(const QSignalSpy &spy)
+{
+    QList<int> levels;
+    for (const QList<QVariant> &args : spy)
+        levels << int(args.at(0).value<CmdIrqPermitLevel_t>());
+    return levels;
+}
+
+} // namespace
+
+class TstMainWindowOperations : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { qRegisterMetaType<CmdIrqPermitLevel_t>("CmdIrqPermitLevel_t"); }
+
+    void uploadChecks_data()
+    {
+        QTest::addColumn<int>("devType");
+        QTest::addColumn<int>("pinByte");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("unknown type") << 200 << int('5') << QStringLiteral("несоответствия его типа");
+        QTest::newRow("no settings yet") << 36 << 0 << QStringLiteral("Попытка передачи пустых настроек");
+        QTest::newRow("uploaded") << 36 << int('5') << QString();
+    }
+
+    void uploadChecks()
+    {
+        QFETCH(int, devType);
+        QFETCH(int, pinByte);
+        QFETCH(QString, refusal);
+        Fixture f;
+        System.dev_type = uint8_t(devType);
+        System.settings.access_pin[0] = uint8_t(pinByte);
+        QSignalSpy upload(f.w.get(), &MainWindow::upload_settings);
+        QSignalSpy irq(f.w.get(), &MainWindow::irqCommands);
+        f.w->on_UploadSettings_clicked();
+        if (!refusal.isEmpty()) {
+            QCOMPARE(f.prompts.messages.size(), 1);
+            QCOMPARE(f.prompts.messages[0].icon, QMessageBox::Critical);
+            QCOMPARE(f.prompts.messages[0].title, QStringLiteral("Ошибка"));
+            QVERIFY2(f.prompts.messages[0].text.contains(refusal), qPrintable(f.prompts.messages[0].text));
+            QCOMPARE(upload.count(), 0);
+            QCOMPARE(irq.count(), 0);
+            return;
+        }
+        QVERIFY(f.prompts.messages.isEmpty());
+        QCOMPARE(upload.count(), 1);
+        QCOMPARE(irqLevels(irq), QList<int>{0});
+        QVERIFY(!MainWindowTestAccess::idle(*f.w));
+        QCOMPARE(f.get<QPushButton>("UploadSettings")->text(), QStringLiteral("Прервать"));
+
+        // Pressed again while it runs: the upload is interrupted, nothing new is sent.
+        f.w->on_UploadSettings_clicked();
+        QCOMPARE(upload.count(), 1);
+        QCOMPARE(irqLevels(irq), (QList<int>{0, 1}));
+    }
+
+    // LOG pieces arrive in Windows-1251; a later piece goes in front of what the pane holds.
+    void logPiecesAndSave()
+    {
+        Fixture f;
+        QTextCodec *cp1251 = QTextCodec::codecForName("Windows-1251");
+        QVERIFY(cp1251);
+        f.w->if_log_data(cp1251->fromUnicode(QStringLiteral("первый кусок\n")));
+        f.w->if_log_data(cp1251->fromUnicode(QStringLiteral("второй кусок\n")));
+        auto *pane = f.get<QPlainTextEdit>("LOGOutput");
+        QCOMPARE(pane->toPlainText(), QStringLiteral("второй кусок\nпервый кусок\n"));
+
+        const QString file = f.path("device.log");
+        QVERIFY(writeFile(file, QByteArray(5000, 'x')));
+        f.prompts.files.enqueue(file);
+        f.w->on_SaveLOG_clicked();
+        QVERIFY(f.prompts.messages.isEmpty());
+        QCOMPARE(readFile(file), QStringLiteral("второй кусок\nпервый кусок\n").toUtf8());
+        QCOMPARE(f.prompts.fileCaptions.last(), QStringLiteral("Укажите место сохранения"));
+
+        // Cancelled: nothing is written and nothing is shown.
+        f.w->on_SaveLOG_clicked();
+        QVERIFY(f.prompts.messages.isEmpty());
+    }
+
+    void logSaveFailureIsReported()
+    {
+        Fixture f;
+        f.prompts.files.enqueue(f.path("no-such-dir/device.log"));
+        QTest::ignoreMessage(QtCriticalMsg, "Error file opening");
+        f.w->on_SaveLOG_clicked();
+        QCOMPARE(f.prompts.messages.size(), 1);
+        QCOMPARE(f.prompts.messages[0].title, QStringLiteral("Ошибка"));
+        QCOMPARE(f.prompts.messages[0].text,
+                 QStringLiteral("Не удается открыть файл, возможно он открыт в другом приложении"));
+    }
+
+    void firmwareChoice()
+    {
+        Fixture f;
+        QSignalSpy start(f.w.get(), &MainWindow::Start_firmware_update);
+        QSignalSpy irq(f.w.get(), &MainWindow::irqCommands);
+
+        f.w->on_UpdateFirmware_clicked();
+        QCOMPARE(f.prompts.titles(), QStringList{"Загрузка невозможна"});
+        QCOMPARE(f.prompts.messages[0].icon, QMessageBox::Warning);
+        QVERIFY(f.prompts.fileCaptions.isEmpty());
+
+        MainWindowTestAccess::setConnected(*f.w, true);
+        f.w->on_UpdateFirmware_clicked();   // cancelled
+        QCOMPARE(start.count(), 0);
+        QCOMPARE(f.prompts.fileCaptions, QStringList{"Выберите файл прошивки"});
+
+        f.prompts.files.enqueue(QStringLiteral("/tmp/fw.kbf"));
+        f.w->on_UpdateFirmware_clicked();
+        QCOMPARE(start.count(), 1);
+        QCOMPARE(start[0][0].toString(), QStringLiteral("/tmp/fw.kbf"));
+        QCOMPARE(f.get<QPushButton>("UpdateFirmware")->text(), QStringLiteral("Прервать"));
+
+        f.w->on_UpdateFirmware_clicked();   // the abort press asks for no file
+        QCOMPARE(f.prompts.fileCaptions.size(), 2);
+        QCOMPARE(irqLevels(irq), (QList<int>{0, 1}));
+    }
+
+    void enrolment_data()
+    {
+        QTest::addColumn<bool>("keys");
+        QTest::newRow("temperature sensors") << false;
+        QTest::newRow("keys") << true;
+    }
+
+    // The device stays in the adding mode exactly while the box is open.
+    void enrolment()
+    {
+        QFETCH(bool, keys);
+        Fixture f;
+        QStringList order;
+        auto record = [&order](const char *what) { return [&order, what]() { order << QString::fromLatin1(what); }; };
+        if (keys) {
+            connect(f.w.get(), &MainWindow::start_add_dallas_keys, this, record("start"));
+            connect(f.w.get(), &MainWindow::stop_add_dallas_keys, this, record("stop"));
+        } else {
+            connect(f.w.get(), &MainWindow::start_add_dallas_temp, this, record("start"));
+            connect(f.w.get(), &MainWindow::stop_add_dallas_temp, this, record("stop"));
+        }
+        connect(f.w.get(), &MainWindow::update_set_views, this, record("reload"));
+        auto run = [&]() { keys ? f.w->add_key() : f.w->add_temp_sensor(); };
+
+        run();
+        QCOMPARE(f.prompts.titles(), QStringList{"Добавление невозможно"});
+        QVERIFY(order.isEmpty());
+
+        MainWindowTestAccess::setConnected(*f.w, true);
+        f.prompts.messages.clear();
+        run();
+        QCOMPARE(f.prompts.titles(), QStringList{keys ? "Режим добавления ключей" : "Режим добавления датчиков"});
+        QCOMPARE(f.prompts.messages[0].icon, QMessageBox::Information);
+        QCOMPARE(order, (QStringList{"start", "stop", "reload"}));
+        QVERIFY(MainWindowTestAccess::idle(*f.w));
+    }
+
+    void confirmations_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("add relay") << 0 << QStringLiteral("Вы уверены, что хотите добавить реле?");
+        QTest::newRow("remove relay") << 1 << QStringLiteral("Вы уверены, что хотите удалить реле?");
+        QTest::newRow("add tag") << 2 << QStringLiteral("Вы уверены, что хотите добавить метку?");
+        QTest::newRow("remove tag") << 3 << QStringLiteral("Вы уверены, что хотите удалить метку?");
+    }
+
+    void confirmations()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, question);
+        Fixture f;
+        QSignalSpy addRelay(f.w.get(), &MainWindow::addInternalReley);
+        QSignalSpy removeRelay(f.w.get(), &MainWindow::removeInternalReley);
+        QSignalSpy addTag(f.w.get(), &MainWindow::addBeacon);
+        QSignalSpy removeTag(f.w.get(), &MainWindow::removeBeacon);
+        QSignalSpy *spies[] = {&addRelay, &removeRelay, &addTag, &removeTag};
+        auto run = [&]() {
+            switch (which) {
+            case 0: f.w->confirmAddRadioRele(true); break;
+            case 1: f.w->confirmRemoveRadioRele(true); break;
+            case 2: f.w->confirmAddRadiomarks(7); break;
+            default: f.w->confirmRemoveRadiomarks(7); break;
+            }
+        };
+
+        MainWindowTestAccess::lock(*f.w);
+        f.prompts.buttons.enqueue(QMessageBox::Cancel);
+        run();
+        QCOMPARE(spies[which]->count(), 0);
+        QVERIFY(MainWindowTestAccess::idle(*f.w));
+        const Prompts::Message &m = f.prompts.messages.first();
+        QCOMPARE(m.informativeText, question);
+        QVERIFY(m.text.contains(QStringLiteral("\"OK\"")));
+        QCOMPARE(m.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(m.defaultButton, QMessageBox::Cancel);
+
+        MainWindowTestAccess::lock(*f.w);
+        f.prompts.buttons.enqueue(QMessageBox::Ok);
+        run();
+        QCOMPARE(spies[which]->count(), 1);
+        QCOMPARE(spies[which]->at(0).at(0), which < 2 ? QVariant(true) : QVariant(7));
+        QVERIFY(!MainWindowTestAccess::idle(*f.w));
+    }
+
+    void settingsFileThroughTheWindow()
+    {
+        Fixture f;
+        QSignalSpy reload(f.w.get(), &MainWindow::update_set_views);
+        const QString file = f.path("unit.ksf");
+        System.settings.track_params[0] = 42;
+        f.prompts.files.enqueue(file);
+        f.w->on_SettingsToFile_clicked();
+        QVERIFY(f.prompts.messages.isEmpty());
+        QCOMPARE(readFile(file), SettingsImage::build(System));
+        QCOMPARE(f.prompts.fileCaptions.last(), QStringLiteral("Укажите место сохранения"));
+
+        System.settings.track_params[0] = 0;
+        f.prompts.files.enqueue(file);
+        f.w->on_SettingsFromFile_clicked();
+        QCOMPARE(f.prompts.fileCaptions.last(), QStringLiteral("Выберите файл настроек"));
+        QCOMPARE(int(System.settings.track_params[0]), 42);
+        QCOMPARE(reload.count(), 1);
+
+        // Cancelled dialogs do nothing.
+        f.w->on_SettingsFromFile_clicked();
+        f.w->on_SettingsToFile_clicked();
+        QCOMPARE(reload.count(), 1);
+        QVERIFY(f.prompts.messages.isEmpty());
+    }
+
+    void settingsFileErrors_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("save") << true;
+        QTest::newRow("load") << false;
+    }
+
+    void settingsFileErrors()
+    {
+        QFETCH(bool, save);
+        Fixture f;
+        QSignalSpy reload(f.w.get(), &MainWindow::update_set_views);
+        f.prompts.files.enqueue(f.path(save ? "missing/unit.ksf" : "absent.ksf"));
+        QTest::ignoreMessage(QtCriticalMsg, "Error file opening");
+        save ? f.w->on_SettingsToFile_clicked() : f.w->on_SettingsFromFile_clicked();
+        QCOMPARE(f.prompts.messages.size(), 1);
+        QCOMPARE(f.prompts.messages[0].icon, QMessageBox::Critical);
+        QCOMPARE(f.prompts.messages[0].title, QStringLiteral("Ошибка"));
+        QCOMPARE(f.prompts.messages[0].text, QStringLiteral("Не удается открыть файл"));
+        QCOMPARE(reload.count(), 0);
+    }
+};
+
+QTEST_MAIN(TstMainWindowOperations)
+#include "tst_mainwindow_operations.moc"
