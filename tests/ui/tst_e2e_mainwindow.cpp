@@ -1,0 +1,290 @@
+// The whole window against the simulated terminal: connecting over the pseudo-terminal through the
+// connection window (PIN refused, then given), the system state page filled by the poll, its command
+// buttons reaching the terminal, and connecting through the relay with a two-terminal list.
+#include "mainwindow.h"
+
+#include "connection_window.h"
+#include "csystem.h"
+#include "csystemdataobj.h"
+#include "scriptedprompts.h"
+#include "select_device_dialog.h"
+#include "serialportlister.h"
+#include "simulatedrelay.h"
+#include "simulatedterminal.h"
+#include "terminalonpty.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCommandLinkButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Offers one port with the terminal's USB ids.
+class TerminalPort : public SerialPortLister {
+public:
+    explicit TerminalPort(const QString &path) : m_path(path) { SerialPortLister::setCurrent(this); }
+    ~TerminalPort() override { SerialPortLister::setCurrent(nullptr); }
+    QList<SerialPortEntry> ports() const override
+    {
+        return {{m_path, true, connection_window::TerminalVendorId, connection_window::TerminalProductId}};
+    }
+
+private:
+    QString m_path;
+};
+
+QByteArray le32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+struct Program {
+    Program()
+    {
+        previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        System.dev_type = 0;
+        terminal.loadSampleDevice();
+        terminal.setPin(QStringLiteral("4321"));
+        w = std::make_unique<MainWindow>(&System, &data);
+        w->show();
+    }
+    ~Program()
+    {
+        w.reset();
+        QDir::setCurrent(previous);
+    }
+
+    template <typename T>
+    T *get(const char *name) const
+    {
+        return w->findChild<T *>(QLatin1String(name));
+    }
+    connection_window *connectionWindow() const { return w->findChild<connection_window *>(); }
+    QPushButton *connectButton() const { return get<QPushButton>("connectToDeviceBttn"); }
+
+    // Value cell of a top-level row of the system state page.
+    QVariant systemValue(const QString &title) const
+    {
+        const QAbstractItemModel *m = get<QTreeView>("StateSysView")->model();
+        for (int r = 0; m && r < m->rowCount(); ++r) {
+            if (m->index(r, 0).data().toString() == title)
+                return m->index(r, 1).data();
+        }
+        return QVariant();
+    }
+
+    // Value cell of server n (from 0) in a group of the system state page.
+    QVariant serverValue(const QString &group, int n) const
+    {
+        const QAbstractItemModel *m = get<QTreeView>("StateSysView")->model();
+        for (int r = 0; m && r < m->rowCount(); ++r) {
+            const QModelIndex g = m->index(r, 0);
+            if (g.data().toString() == group)
+                return m->index(n, 1, g).data();
+        }
+        return QVariant();
+    }
+
+    void connectUsb(const QString &path)
+    {
+        openConnectionWindow(false);
+        auto *ports = connectionWindow()->findChild<QComboBox *>(QStringLiteral("combobox_comport"));
+        QCOMPARE(ports->currentText(), path);
+        connectionWindow()->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(connectButton()->text(), QStringLiteral("Отключиться"), 15000);
+    }
+
+    void openConnectionWindow(bool tcp)
+    {
+        connectButton()->click();
+        connection_window *cw = connectionWindow();
+        QVERIFY(cw && cw->isVisible());
+        if (tcp)
+            cw->findChild<QRadioButton *>(QStringLiteral("radioButton_tcp_connect"))->click();
+        else
+            cw->findChild<QRadioButton *>(QStringLiteral("radioButton_usb_connect"))->click();
+    }
+
+    QTemporaryDir dir;
+    QString previous;
+    SimulatedTerminal terminal;
+    CSystemDataObj data;
+    ScriptedPrompts prompts;
+    std::unique_ptr<MainWindow> w;
+};
+
+const QString Connected = QStringLiteral("Отключиться");
+const QString Disconnected = QStringLiteral("Соединиться");
+
+} // namespace
+
+class TstE2eMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void overThePseudoTerminal()
+    {
+        Program p;
+        TerminalOnPty pty(&p.terminal);
+        QVERIFY(pty.isValid());
+        TerminalPort lister(pty.path());
+        p.prompts.texts.enqueue({QStringLiteral("4321"), true});
+        for (uint16_t id = 13; id <= 16; ++id)
+            p.terminal.setState(id, le32(id * 10u));
+        for (uint16_t id = 17; id <= 20; ++id)
+            p.terminal.setState(id, QByteArray(1, char(id == 18 ? 1 : 0)));
+
+        p.openConnectionWindow(false);
+        auto *ports = p.connectionWindow()->findChild<QComboBox *>(QStringLiteral("combobox_comport"));
+        QCOMPARE(ports->count(), 1);
+        QCOMPARE(ports->currentText(), pty.path());
+        p.connectionWindow()->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
+
+        // The factory PIN is refused; the one typed into the prompt is accepted.
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Connected, 15000);
+        QCOMPARE(p.prompts.textTitles, QStringList{"Введите pin-код"});
+        QCOMPARE(p.prompts.lastEcho, QLineEdit::Password);
+        QVERIFY(p.terminal.isAuthorised());
+
+        // The poll fills the system page and keeps it current.
+        QTRY_COMPARE_WITH_TIMEOUT(p.systemValue(QStringLiteral("IMEI:")).toString(),
+                                  QStringLiteral("861230040000011"), 10000);
+        QCOMPARE(p.systemValue(QStringLiteral("Версия прошивки:")).toString(), QStringLiteral("ZK-SIM 1.0"));
+        QTRY_COMPARE_WITH_TIMEOUT(p.serverValue(QStringLiteral("Количество записей в черных ящиках:"), 3),
+                                  QVariant(uint(160)), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.serverValue(QStringLiteral("Состояние соединений:"), 1).toString(),
+                                  QStringLiteral("на связи"), 5000);
+        QCOMPARE(p.serverValue(QStringLiteral("Состояние соединений:"), 0).toString(), QStringLiteral("нет соединения"));
+        p.terminal.setState(9, le32(777777));
+        QTRY_COMPARE_WITH_TIMEOUT(p.systemValue(QStringLiteral("Время с последней перезагрузки:")),
+                                  QVariant(uint(777777)), 10000);
+
+        p.connectButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, 10000);
+        QVERIFY(p.connectButton()->isEnabled());
+        QCOMPARE(p.prompts.titles(), QStringList());
+    }
+
+    // Every button of the system page sends its command with the terminal's code, in page order.
+    void systemPageCommands()
+    {
+        Program p;
+        p.terminal.setPin(QStringLiteral("5807"));
+        p.terminal.setState(1, QByteArray(1, char(36)));   // one SIM, camera, CAN control
+        // Restart, factory reset and clearing would end the link on success.
+        for (uint8_t code : {1, 5, 6})
+            p.terminal.setCommandResult(code, 4);
+        TerminalOnPty pty(&p.terminal);
+        TerminalPort lister(pty.path());
+        p.connectUsb(pty.path());
+        QTRY_COMPARE_WITH_TIMEOUT(int(System.features.get(9)), 1, 10000);
+
+        auto *view = p.get<QTreeView>("StateSysView");
+        QList<QAbstractButton *> buttons;
+        const QAbstractItemModel *m = view->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QModelIndex g = m->index(r, 0);
+            for (int c = 0; c < m->rowCount(g); ++c) {
+                if (auto *b = qobject_cast<QAbstractButton *>(view->indexWidget(m->index(c, 0, g))))
+                    buttons << b;
+            }
+        }
+        QCOMPARE(buttons.size(), 30);
+
+        p.terminal.clearRequests();
+        for (QAbstractButton *b : buttons) {
+            QTRY_VERIFY_WITH_TIMEOUT(b->isEnabled(), 10000);
+            b->click();
+        }
+        QList<int> expected{1, 6, 5, 8, 9, 11, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+        for (int code = 21; code <= 34; ++code)
+            expected << code;
+        auto commands = [&p]() {
+            QList<int> codes;
+            for (const SimRequest &r : p.terminal.requestsOfType(1)) {
+                if (r.op != 2 && r.op != 3)
+                    codes << r.op;
+            }
+            return codes;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(commands(), expected, 20000);
+        for (const SimRequest &r : p.terminal.requestsOfType(1)) {
+            if (r.op != 2 && r.op != 3)
+                QVERIFY2(r.value.isEmpty(), qPrintable(QString::number(r.op)));
+        }
+        // The three refused unit commands were reported, nothing else.
+        const QString result = QStringLiteral("Результат выполнения операции");
+        QTRY_COMPARE_WITH_TIMEOUT(p.prompts.titles(), (QStringList{result, result, result}), 5000);
+        QCOMPARE(p.connectButton()->text(), Connected);
+    }
+
+    // Two terminals show the same row text; the second one chosen is the one connected.
+    void throughTheRelay()
+    {
+        Program p;
+        p.terminal.setPin(QStringLiteral("5807"));
+        SimulatedRelay relay(&p.terminal);
+        QVERIFY(relay.listen());
+        const TDeviceToConfigInfo first = SimulatedRelay::makeDevice("KELM", "Truck 7", 1);
+        const TDeviceToConfigInfo second = SimulatedRelay::makeDevice("KELM", "Truck 7", 2);
+        relay.setDevices({first, second});
+        TerminalPort lister(QStringLiteral("/dev/null-terminal"));
+
+        p.openConnectionWindow(true);
+        p.connectionWindow()->findChild<QLineEdit *>(QStringLiteral("lineEdit_address"))->setText("127.0.0.1");
+        p.connectionWindow()->findChild<QSpinBox *>(QStringLiteral("spinBox_port"))->setValue(relay.port());
+
+        QStringList shownRows;
+        QTimer chooser;
+        chooser.setInterval(20);
+        connect(&chooser, &QTimer::timeout, this, [&]() {
+            auto *dialog = qobject_cast<select_device_dialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            chooser.stop();
+            auto *list = dialog->findChild<QListWidget *>();
+            for (int i = 0; i < list->count(); ++i)
+                shownRows << list->item(i)->text();
+            list->setCurrentRow(1);
+            for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+                if (b->text() == QStringLiteral("Ok"))
+                    b->click();
+            }
+        });
+        chooser.start();
+        p.connectionWindow()->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
+
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Connected, 15000);
+        QCOMPARE(shownRows, (QStringList{"KELM: Truck 7", "KELM: Truck 7"}));
+        QByteArray chosen;
+        for (const SimulatedRelay::Received &r : relay.received()) {
+            if (r.payload.size() == TDeviceToConfigInfo::kSize)
+                chosen = r.payload;
+        }
+        QCOMPARE(chosen, second.toBytes());
+        QVERIFY(p.w->windowTitle().endsWith(QStringLiteral(" - KELM: Truck 7")));
+        QTRY_COMPARE_WITH_TIMEOUT(p.systemValue(QStringLiteral("IMEI:")).toString(),
+                                  QStringLiteral("861230040000011"), 10000);
+
+        p.connectButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, 10000);
+        QVERIFY(!p.w->windowTitle().contains(QStringLiteral("Truck")));
+    }
+};
+
+QTEST_MAIN(TstE2eMainWindow)
+#include "tst_e2e_mainwindow.moc"
