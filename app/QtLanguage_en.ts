@@ -234,6 +234,30 @@
         <translation>LOG file downloading cancelled</translation>
     </message>
     <message>
+        <source>Передача фрагмента</source>
+        <translation>Uploading chunk</translation>
+    </message>
+    <message>
+        <source> из </source>
+        <translation> from </translation>
+    </message>
+    <message>
+        <source>Загрузка LOG-файла</source>
+        <translation>Downloading LOG</translation>
+    </message>
+    <message>
+        <source>ПО CAN-процессора передано на устройство</source>
+        <translation>CAN mcu firmware uploaded to device</translation>
+    </message>
+    <message>
+        <source>Передача ПО отменена</source>
+        <translation>Firmware uploading cancelled</translation>
+    </message>
+    <message>
+        <source>Ошибка соединения в процессе передачи ПО на устройство</source>
+        <translation>Connection error while transferring firmware</translation>
+    </message>
+    <message>
         <source>Поиск устройства</source>
         <translation>Searhing device</translation>
     </message>

@@ -44,6 +44,10 @@ public:
     QString errorText(UsbErrors_t code) const;
     UsbErrors_t checkCancel(uint8_t minimumLevel);
     UsbErrors_t download_state(EStateType state_type, uint8_t irqPermit);
+    UsbErrors_t uploadFile(const QByteArray &name, const QByteArray &data, uint8_t attempts);
+    UsbErrors_t downloadFile(const QByteArray &name, QByteArray &out);
+    // The wait after a CAN firmware upload: interval and cap (tests shorten them).
+    void setCanWaitTiming(int intervalMs, int maxWaits);
 
     int authorize(const QString &pin);
     int authorizeDevice();
@@ -262,7 +266,8 @@ private:
     UsbErrors_t downloadSettings();
     UsbErrors_t uploadSettings();
     UsbErrors_t downloadLog();
-    UsbErrors_t uploadCanFirmware();
+    UsbErrors_t uploadCanFirmware(TCan_state *last);
+    UsbErrors_t waitCanFirmwareWritten(TCan_state *out);
     // CAN processor information (usb_handler_can.cpp).
     UsbErrors_t readCanInfo(TCan_state *out, bool acceptEmpty, CmdIrqPermitLevel_t level);
 
@@ -281,6 +286,8 @@ private:
     QString firmwareFileName;
     QString pin;
     QByteArray canFirmware;
+    int canWaitIntervalMs = 1000;
+    int canWaitMaxWaits = 3600;
     QHash<uint16_t, QString> errorTexts;
     CConfiguratorHandlerPort *port = nullptr;
     KelmProtocolCommands *protocolCommands = nullptr;

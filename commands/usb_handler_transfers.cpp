@@ -1,11 +1,33 @@
-// The device file transfers: settings, firmware and LOG, and the CAN firmware
-// upload. The transfer engines are not part of this build yet; until they
-// are, every transfer is refused with a result code and the window unlocked.
+// The device file transfers: the chunked upload and download engines, the
+// settings, firmware and LOG transfers built on them, and the CAN processor
+// information read and firmware upload.
 #include "usb_handler.h"
 
+#include "answerdownloadfilefilter.h"
+#include "answeruploadfilefilter.h"
+#include "canfirmwarewait.h"
+#include "canproimage.h"
 #include "cconfiguratorhandlerport.h"
+#include "csystem.h"
+#include "downloadcursor.h"
+#include "kelmpayloads.h"
+#include "settingsimage.h"
+#include "uploadplan.h"
+#include "workerstop.h"
 
 #include <QDebug>
+#include <QFile>
+#include <QMutexLocker>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr uint8_t kTransferAttempts = 2;
+
+} // namespace
+
+// ------------------------------------------------------------- dispatch rows
 
 void usb_handler::transferCmd(DevCommandsId_t cmd)
 {
@@ -75,40 +97,254 @@ void usb_handler::uploadCanFwCmd()
         emit unlockGui();
         return;
     }
-    const UsbErrors_t r = uploadCanFirmware();
-    qCritical() << "Error ing settings";
-    emit status_message(errorText(r));
-    emit can_upd_fail();
-    emit importantMessage(errorText(r), QMessageBox::Critical);
+    TCan_state state;
+    std::memset(&state, 0, sizeof state);
+    const UsbErrors_t r = uploadCanFirmware(&state);
+    if (r == NoError) {
+        const QString text = tr("ПО CAN-процессора передано на устройство");
+        emit status_message(text);
+        emit can_info(state);
+        emit importantMessage(text, QMessageBox::Information);
+    } else if (r == OperationCanceled || r == CanceledByDisconnection) {
+        const QString text = tr("Передача ПО отменена");
+        emit status_message(text);
+        emit importantMessage(text, QMessageBox::Information);
+    } else if (r == ConnectionError) {
+        if (connected)
+            emit device_disconnected(true);
+        const QString text = tr("Ошибка соединения в процессе передачи ПО на устройство");
+        emit status_message(text);
+        connected = false;
+        emit can_upd_fail();
+        emit importantMessage(text, QMessageBox::Critical);
+    } else {
+        qCritical() << "Error ing settings";
+        emit status_message(errorText(r));
+        emit can_upd_fail();
+        emit importantMessage(errorText(r), QMessageBox::Critical);
+    }
     emit unlockGui();
+}
+
+// ------------------------------------------------------------------- engines
+
+namespace {
+
+// The check between two chunks: the command's own cancellation, and the
+// worker thread being stopped (the program is closing).
+UsbErrors_t checkBetweenChunks(usb_handler &handler)
+{
+    const UsbErrors_t r = handler.checkCancel(IRQ_BREAK_POLLING);
+    if (r != NoError)
+        return r;
+    if (WorkerStop::requested()) {
+        qWarning() << "Cancelled";
+        return OperationCanceled;
+    }
+    return NoError;
+}
+
+} // namespace
+
+UsbErrors_t usb_handler::uploadFile(const QByteArray &name, const QByteArray &data, uint8_t attempts)
+{
+    const UploadPlan plan(inBuffSize, data.size());
+    if (plan.verdict() == UploadPlan::BufferTooSmall) {
+        qCritical() << "Upload refused: input buffer size" << inBuffSize << "leaves no room for data";
+        return DeviceMemoryError;
+    }
+    if (plan.verdict() == UploadPlan::TooManyChunks) {
+        qCritical() << "Upload refused:" << data.size() << "bytes need more than" << UploadPlan::kMaxChunkCount
+                    << "chunks";
+        return FileMemoryError;
+    }
+    const uint16_t count = uint16_t(plan.chunkCount());
+    for (int i = 1; i <= plan.chunkCount(); ++i) {
+        const UsbErrors_t c = checkBetweenChunks(*this);
+        if (c != NoError)
+            return c;
+        emit bar_percentage(plan.progress(i));
+        const int length = plan.chunkLength(i);
+        if (plan.lastChunkSize() == 0)
+            return LastChunkZeroSize;
+        qDebug() << "Send chunk" << i;
+        emit status_message(tr("Передача фрагмента") + " " + QString::number(i) + tr(" из ") + QString::number(count));
+        const KelmPacket_t request =
+            KelmPayloads::buildFileUploadChunk(name, uint16_t(i), count, data.mid(plan.chunkOffset(i), length));
+        if (!port->isOpen())
+            return ComPortClosed;
+        const std::unique_ptr<AbstactAnswerFilter> filter(
+            new AnswerUploadFileFilter(request.usefulLoad.left(KelmPayloads::kChunkHeadSize)));
+        KelmPacket_t answer;
+        if (!port->writeAndReadAnswer(request, filter, answer, port->readTimeout()))
+            return AnswerTimeout;
+        uint8_t result = 0;
+        const UsbErrors_t r = KelmPayloads::readFileUploadAnswer(answer.usefulLoad, result);
+        switch (r) {
+        case NoError:
+            qDebug() << "Chunk sucessfuly sended" << i;
+            break;
+        case RecvNotEnoughBytes:
+            return r;
+        case RecvWrongResult:
+            qDebug() << "Recv wrong result" << result;
+            return r;
+        case RecvWrongSignature:
+            qDebug() << "Recv signature error" << result;
+            return r;
+        case RecvWrongFileName:
+            qDebug() << "Recv file name error" << result;
+            return r;
+        default:
+            qDebug() << "Recv chunk sequence error" << result;
+            if (attempts <= 1)
+                return RecvWrongChunkSequence;
+            return uploadFile(name, data, uint8_t(attempts - 1));
+        }
+    }
+    emit bar_percentage(0);
+    return NoError;
+}
+
+UsbErrors_t usb_handler::downloadFile(const QByteArray &name, QByteArray &out)
+{
+    out.clear();
+    const bool isLog = name.contains("LOG");
+    DownloadCursor cursor;
+    while (cursor.hasNext()) {
+        qDebug() << "Send request" << cursor.remaining();
+        const UsbErrors_t c = checkBetweenChunks(*this);
+        if (c != NoError)
+            return c;
+        const KelmPacket_t request = KelmPayloads::buildFileDownloadRequest(name, cursor.position(), cursor.length());
+        if (!port->isOpen())
+            return ComPortClosed;
+        const std::unique_ptr<AbstactAnswerFilter> filter(new AnswerDownloadFileFilter(request.usefulLoad));
+        KelmPacket_t answer;
+        if (!port->writeAndReadAnswer(request, filter, answer, port->readTimeout()))
+            return AnswerTimeout;
+        KelmPayloads::FileDownloadAnswer_t piece;
+        const UsbErrors_t r = KelmPayloads::readFileDownloadAnswer(answer.usefulLoad, cursor.length(), piece);
+        switch (r) {
+        case NoError:
+            break;
+        case RecvFileBusy:
+            qDebug() << "GET_FILE_BUSY";
+            emit bar_percentage(0);
+            return r;
+        case RecvGetFileOutData:
+            qDebug() << "GET_FILE_OUT_OF_DATA";
+            emit bar_percentage(0);
+            return r;
+        case FileMemoryError:
+            qDebug() << "GET_FILE_MEMORY_ERROR";
+            emit bar_percentage(0);
+            return r;
+        case RecvWrongFileName:
+            qDebug() << "GET_FILE_FILENAME_ERROR";
+            emit bar_percentage(0);
+            return r;
+        default:
+            return r;
+        }
+        if (cursor.isFirst()) {
+            if (!cursor.takeFileSize(piece.fileSize)) {
+                qCritical() << "Download refused: the terminal states a file of" << piece.fileSize << "bytes";
+                emit bar_percentage(0);
+                return RecvWrongDataSize;
+            }
+            out = QByteArray(int(piece.fileSize), '\0');
+            // Nothing more would be asked for a file shorter than one chunk.
+            const int kept = int(cursor.bytesKeptFromFirstAnswer());
+            if (kept > 0) {
+                out = piece.data.left(kept);
+                if (isLog)
+                    emit log_data(out);
+            }
+        } else {
+            if (!cursor.requestInsideFile()) {
+                qCritical() << "Download refused: piece at" << cursor.position() << "outside the file";
+                emit bar_percentage(0);
+                return RecvWrongDataSize;
+            }
+            std::memcpy(out.data() + cursor.position(), piece.data.constData(), cursor.length());
+            if (isLog)
+                emit log_data(piece.data);
+        }
+        cursor.advance();
+        emit bar_percentage(cursor.progress());
+        qDebug() << "Chunk sucessfuly received" << cursor.remaining();
+    }
+    emit bar_percentage(0);
+    return NoError;
+}
+
+// ----------------------------------------------------------------- transfers
+
+UsbErrors_t usb_handler::uploadSettings()
+{
+    const QByteArray image = SettingsImage::build(*dataBlock, dataMutex);
+    return uploadFile("SETTINGS", image, kTransferAttempts);
 }
 
 UsbErrors_t usb_handler::uploadFirmware()
 {
-    qWarning() << "Firmware upload is not available in this build";
-    return RequestNotSent;
+    QFile file(firmwareFileName);
+    if (!file.exists())
+        return FileNotFound;
+    if (!file.open(QIODevice::ReadOnly))
+        return FileOpenError;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    return uploadFile("FIRMWARE", bytes, kTransferAttempts);
 }
 
 UsbErrors_t usb_handler::downloadSettings()
 {
-    qWarning() << "Settings download is not available in this build";
-    return RequestNotSent;
-}
-
-UsbErrors_t usb_handler::uploadSettings()
-{
-    qWarning() << "Settings upload is not available in this build";
-    return RequestNotSent;
+    QByteArray base;
+    const UsbErrors_t r = downloadFile("BASE", base);
+    if (r != NoError)
+        return r;
+    SettingsImage::readItems(*dataBlock, base, 0, SettingsImage::Source::BaseDownload, dataMutex);
+    emit bar_percentage(0);
+    emit settings_updated();
+    return NoError;
 }
 
 UsbErrors_t usb_handler::downloadLog()
 {
-    qWarning() << "LOG download is not available in this build";
-    return RequestNotSent;
+    emit status_message(tr("Загрузка LOG-файла"));
+    QByteArray log;
+    return downloadFile("LOG", log);
 }
 
-UsbErrors_t usb_handler::uploadCanFirmware()
+// ----------------------------------------------------------------------- CAN
+
+UsbErrors_t usb_handler::waitCanFirmwareWritten(TCan_state *out)
 {
-    qWarning() << "CAN firmware upload is not available in this build";
-    return RequestNotSent;
+    const CanFirmwareWait wait(canWaitIntervalMs, canWaitMaxWaits);
+    return UsbErrors_t(wait.run(
+        [&](float &percent) -> uint16_t {
+            const UsbErrors_t r = readCanInfo(out, true, IRQ_BREAK_POLLING);
+            percent = out->can_upd_pct;
+            return r;
+        },
+        [&] { emit can_info(*out); }));
+}
+
+UsbErrors_t usb_handler::uploadCanFirmware(TCan_state *last)
+{
+    // The image is the command's own: a new firmware handed over meanwhile
+    // replaces only the stored bytes.
+    const QByteArray image = CanproImage::build(canFirmware);
+    const UsbErrors_t r = uploadFile("CANPRO", image, kTransferAttempts);
+    if (r != NoError)
+        return r;
+    return waitCanFirmwareWritten(last);
+}
+
+void usb_handler::setCanWaitTiming(int intervalMs, int maxWaits)
+{
+    canWaitIntervalMs = intervalMs;
+    canWaitMaxWaits = maxWaits;
 }

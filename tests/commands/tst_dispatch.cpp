@@ -79,6 +79,7 @@ private slots:
     void initTestCase()
     {
         rig = new HandlerRig(1000);
+        rig->handler->setCanWaitTiming(1, 2);
         // Learned keys and sensors for the two learning modes to read back.
         for (uint16_t i = 0; i < 10; ++i) {
             rig->term->setSetting(3254, i, QByteArray(settingSize(3254, i), char(0x30 + i)));
@@ -245,9 +246,9 @@ private slots:
         row("start sensor learning", 6, none, "w3368/0=01", "release");
         row("stop sensor learning", 7, none, "w3368/0=00" + sensorsBack, "release");
         row("firmware upload", 8, none, "", "unlock");
-        row("settings download", 9, none, "", "unlock");
-        row("settings upload", 10, none, "", "unlock");
-        row("log download", 11, none, "", "unlock");
+        row("settings download", 9, none, "t8", "unlock");
+        row("settings upload", 10, none, "t3", "unlock");
+        row("log download", 11, none, "t8", "unlock");
         row("odometer", 12, none, "w113/0=00000000", "release");
         row("trip counter", 13, none, "w115/0=00000000", "release");
         row("traffic 1", 14, none, "w2008/0=00000000 w2012/0=00000000", "release");
@@ -255,7 +256,7 @@ private slots:
         row("traffic 3", 16, none, "w2010/0=00000000 w2014/0=00000000", "release");
         row("traffic 4", 17, none, "w2011/0=00000000 w2015/0=00000000", "release");
         row("engine hours", 18, none, "w1258/0=00000000", "release");
-        row("can firmware", 19, none, "", "unlock");
+        row("can firmware", 19, none, "t3", "unlock");
         row("restart", 21, none, "c1:", "release");
         row("factory reset", 22, none, "c5:", "release");
         row("clear black box", 23, none, "c6:", "release");
@@ -302,7 +303,7 @@ private slots:
         rig->log->clear();
         rig->handler->handlingCmd(DevCommandsId_t(code), data, IRQ_BREAK_POLLING);
         const QString got = seen(rig->term).join(' ');
-        if (code == CMD_GET_IMEI)
+        if (code == CMD_GET_IMEI || code == CMD_UPLOAD_SETTINGS || code == CMD_UPLOAD_CAN_FW)
             QVERIFY2(got.startsWith(wire), qPrintable(got));
         else
             QCOMPARE(got, wire);
