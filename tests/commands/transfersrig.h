@@ -28,6 +28,7 @@ struct HandlerReports {
     int unlocks = 0;
     int settingsUpdated = 0;
     int disconDenied = 0;
+    QList<int> busyDenied;
 
     void clear() { *this = HandlerReports(); }
 };
@@ -57,6 +58,7 @@ public:
         QObject::connect(&handler, &usb_handler::device_disconnected, [this](bool lost) { seen.disconnects << lost; });
         QObject::connect(&handler, &usb_handler::settings_updated, [this] { ++seen.settingsUpdated; });
         QObject::connect(&handler, &usb_handler::cmdDisconDenied, [this] { ++seen.disconDenied; });
+        QObject::connect(&handler, &usb_handler::cmdBusyDenied, [this](DevCommandsId_t c) { seen.busyDenied << c; });
     }
 
     SimulatedTerminal *terminal() const { return pty.terminal(); }

@@ -189,6 +189,30 @@ private slots:
         QVERIFY(!rig.handler.isConnected());
     }
 
+    // New firmware handed over while an upload runs is refused as busy and
+    // does not change the image on the way.
+    void firmwareHandedOverDuringTheUpload()
+    {
+        TransfersRig rig(TransfersRig::kDevTypeWithCan);
+        rig.terminal()->setCanBootInfo(bootInfo(true));
+        rig.terminal()->setCanUpdateStep(50.0f);
+        QVERIFY(rig.connect());
+        const QByteArray first = TransfersRig::pattern(3000, 1);
+        bool handedOver = false;
+        QObject::connect(rig.terminal(), &SimulatedTerminal::requestReceived, [&](const SimRequest &r) {
+            if (r.packet.type == 3 && r.chunk == 2 && !handedOver) {
+                handedOver = true;
+                rig.handler.upload_can_fw_to_device(TransfersRig::pattern(3000, 2));
+            }
+        });
+        rig.handler.upload_can_fw_to_device(first);
+        QVERIFY(handedOver);
+        QCOMPARE(rig.seen.busyDenied, QList<int>{int(CMD_UPLOAD_CAN_FW)});
+        QCOMPARE(rig.terminal()->uploadCount("CANPRO"), 1);
+        QCOMPARE(rig.terminal()->uploadedFile("CANPRO"), CanproImage::build(first));
+        QCOMPARE(rig.seen.unlocks, 1);
+    }
+
     // A stop request from the window during the wait cancels the upload.
     void stopRequestDuringTheWait()
     {
