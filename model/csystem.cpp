@@ -230,15 +230,15 @@ uint8_t *CSystem::Sensor_storage(const SensorTableRow_t &row)
     return At(row.value);
 }
 
-uint8_t CSystem::Get_sensor_info_rus(uint16_t id, const char **name, uint8_t **value, uint8_t *type,
-                                     uint16_t *extra)
+uint8_t CSystem::Sensor_info(uint16_t id, bool russian, const char **name, uint8_t **value,
+                             uint8_t *type, uint16_t *extra)
 {
     const int r = Sensor_row(id);
     if (r < 0)
         return 0;
     const SensorTableRow_t &row = sensor_table[r];
     if (name)
-        *name = sensor_table_add[r].rus_name.bytes;
+        *name = russian ? sensor_table_add[r].rus_name.bytes : sensor_table_add[r].eng_name;
     if (value)
         *value = Sensor_storage(row);
     if (type)
@@ -248,22 +248,16 @@ uint8_t CSystem::Get_sensor_info_rus(uint16_t id, const char **name, uint8_t **v
     return row.size;
 }
 
+uint8_t CSystem::Get_sensor_info_rus(uint16_t id, const char **name, uint8_t **value, uint8_t *type,
+                                     uint16_t *extra)
+{
+    return Sensor_info(id, true, name, value, type, extra);
+}
+
 uint8_t CSystem::Get_sensor_info_eng(uint16_t id, const char **name, uint8_t **value, uint8_t *type,
                                      uint16_t *extra)
 {
-    const int r = Sensor_row(id);
-    if (r < 0)
-        return 0;
-    const SensorTableRow_t &row = sensor_table[r];
-    if (name)
-        *name = sensor_table_add[r].eng_name;
-    if (value)
-        *value = Sensor_storage(row);
-    if (type)
-        *type = row.data_type;
-    if (extra)
-        *extra = row.extra;
-    return row.size;
+    return Sensor_info(id, false, name, value, type, extra);
 }
 
 bool CSystem::Is_sensor_present(uint16_t id) const

@@ -268,6 +268,9 @@ struct CSystem {
     uint8_t *Sensor_storage(const SensorTableRow_t &row);
     // Row number of the first dictionary row with this id, or -1.
     static int Sensor_row(uint16_t id);
+    // Descriptor lookup shared by the Russian and English forms.
+    uint8_t Sensor_info(uint16_t id, bool russian, const char **name, uint8_t **value, uint8_t *type,
+                        uint16_t *extra);
 
     uint8_t *At(uint16_t offset) { return reinterpret_cast<uint8_t *>(this) + offset; }
 };
