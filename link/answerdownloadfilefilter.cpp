@@ -4,19 +4,8 @@
 
 #include <QDebug>
 
-namespace {
-
-QByteArray headOf(const QByteArray &request)
-{
-    QByteArray head = request.left(16);
-    head.append(QByteArray(16 - head.size(), '\0'));
-    return head;
-}
-
-} // namespace
-
 AnswerDownloadFileFilter::AnswerDownloadFileFilter(const QByteArray &chunkHead)
-    : m_head(headOf(chunkHead))
+    : m_head(zeroPaddedLeft(chunkHead, 16))
 {
 }
 

@@ -2,19 +2,8 @@
 
 #include "lebytes.h"
 
-namespace {
-
-QByteArray headOf(const QByteArray &request)
-{
-    QByteArray head = request.left(16);
-    head.append(QByteArray(16 - head.size(), '\0'));
-    return head;
-}
-
-} // namespace
-
 AnswerUploadFileFilter::AnswerUploadFileFilter(const QByteArray &chunkHead)
-    : m_head(headOf(chunkHead))
+    : m_head(zeroPaddedLeft(chunkHead, 16))
 {
 }
 

@@ -30,3 +30,11 @@ inline void appendLe32(QByteArray &b, uint32_t v)
     appendLe16(b, uint16_t(v & 0xFFFF));
     appendLe16(b, uint16_t(v >> 16));
 }
+
+// The first `size` bytes of `b`, padded with zero bytes when it is shorter.
+inline QByteArray zeroPaddedLeft(const QByteArray &b, int size)
+{
+    QByteArray out = b.left(size);
+    out.append(QByteArray(size - out.size(), '\0'));
+    return out;
+}
