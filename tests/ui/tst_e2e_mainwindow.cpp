@@ -1,6 +1,7 @@
 // The whole window against the simulated terminal: connecting over the pseudo-terminal through the
 // connection window (PIN refused, then given), the system state page filled by the poll, its command
-// buttons reaching the terminal, and connecting through the relay with a two-terminal list.
+// buttons reaching the terminal, the settings read, edited on the track page and written back, and
+// connecting through the relay with a two-terminal list.
 #include "mainwindow.h"
 
 #include "connection_window.h"
@@ -10,6 +11,7 @@
 #include "select_device_dialog.h"
 #include "serialportlister.h"
 #include "simulatedrelay.h"
+#include "settings/check_edit_widget.h"
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
 
@@ -17,6 +19,7 @@
 #include <QComboBox>
 #include <QCommandLinkButton>
 #include <QDir>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -98,6 +101,17 @@ struct Program {
                 return m->index(n, 1, g).data();
         }
         return QVariant();
+    }
+
+    // The check editors of the track page, in page order.
+    QList<check_edit_widget *> trackRows() const
+    {
+        auto *view = get<QTreeView>("SetTrackView");
+        QWidget *container = view->indexWidget(view->model()->index(0, 0));
+        QList<check_edit_widget *> rows;
+        for (int i = 0; container && i < container->layout()->count(); ++i)
+            rows << qobject_cast<check_edit_widget *>(container->layout()->itemAt(i)->widget());
+        return rows;
     }
 
     void connectUsb(const QString &path)
@@ -230,6 +244,37 @@ private slots:
         const QString result = QStringLiteral("Результат выполнения операции");
         QTRY_COMPARE_WITH_TIMEOUT(p.prompts.titles(), (QStringList{result, result, result}), 5000);
         QCOMPARE(p.connectButton()->text(), Connected);
+    }
+
+    // "Get settings" fills the track page; an edited value goes back to the terminal and stays there.
+    void settingsReadEditWrite()
+    {
+        Program p;
+        p.terminal.setPin(QStringLiteral("5807"));
+        p.terminal.setSetting(3101, 0, QByteArray::fromHex("3c00e80314"));   // 60 s, 1000 m, 20 degrees
+        p.terminal.setSetting(3105, 0, QByteArray(1, '\1'));
+        p.terminal.setSetting(3251, 0, QByteArray("5807\0", 5));
+        TerminalOnPty pty(&p.terminal);
+        TerminalPort lister(pty.path());
+        p.connectUsb(pty.path());
+
+        p.get<QPushButton>("DownloadSettings")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(p.trackRows().value(0) ? p.trackRows()[0]->findChild<QSpinBox *>()->value() : -1, 60,
+                                  15000);
+        QList<check_edit_widget *> rows = p.trackRows();
+        QCOMPARE(rows[1]->findChild<QSpinBox *>()->value(), 1000);
+        QCOMPARE(rows[2]->findChild<QSpinBox *>()->value(), 20);
+        // The busy button stays enabled as the abort button; the connect button comes back with the unlock.
+        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), 10000);
+
+        rows[1]->findChild<QSpinBox *>()->setValue(1500);
+        p.get<QPushButton>("UploadSettings")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(p.terminal.uploadCount("SETTINGS"), 1, 15000);
+        QCOMPARE(p.terminal.setting(3101, 0), QByteArray::fromHex("3c00dc0514"));
+        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), 10000);
+
+        p.connectButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, 10000);
     }
 
     // Two terminals show the same row text; the second one chosen is the one connected.
