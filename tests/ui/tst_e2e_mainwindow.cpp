@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QCommandLinkButton>
 #include <QDir>
+#include <QFile>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -272,6 +273,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(p.terminal.uploadCount("SETTINGS"), 1, 15000);
         QCOMPARE(p.terminal.setting(3101, 0), QByteArray::fromHex("3c00dc0514"));
         QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), 10000);
+
+        // The same settings kept on the PC: the file is the image the terminal was sent.
+        const QString file = p.dir.filePath(QStringLiteral("truck.ksf"));
+        p.prompts.files.enqueue(file);
+        p.get<QPushButton>("SettingsToFile")->click();
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), p.terminal.uploadedFile("SETTINGS"));
 
         p.connectButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, 10000);
