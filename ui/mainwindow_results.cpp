@@ -11,6 +11,7 @@
 #include <QTextCodec>
 #include <QTreeView>
 
+#include <cmath>
 #include <cstring>
 
 void MainWindow::if_State_updated(EStateType state)
@@ -50,6 +51,19 @@ void MainWindow::if_can_upd_fail()
         m_canInfoLabel->setText(tr("Информация о CAN-процессоре") + QStringLiteral(": \n") + m_canInfoText);
 }
 
+namespace {
+
+// The terminal's float arrives unchecked: NaN or a value past the int range
+// must not reach a plain conversion.
+int wholePart(float value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return int(qBound(-1.0e9f, value, 1.0e9f));
+}
+
+} // namespace
+
 void MainWindow::if_can_info(TCan_state canState)
 {
     std::memcpy(&m_canBootInf, &canState.can_boot_inf, sizeof(m_canBootInf));
@@ -70,7 +84,7 @@ void MainWindow::if_can_info(TCan_state canState)
     if (interval != 0)
         text += tr("Текущий интервал между кадрами") + QStringLiteral(": %1\n").arg(int(interval));
     const float percent = canState.can_upd_pct;
-    text += tr("Процент обновления ПО CAN процессора") + QStringLiteral(": %1\n").arg(int(percent));
+    text += tr("Процент обновления ПО CAN процессора") + QStringLiteral(": %1\n").arg(wholePart(percent));
     m_canInfoText = text;
     if (m_canInfoLabel)
         m_canInfoLabel->setText(tr("Информация о CAN-процессоре") + QStringLiteral(": \n") + m_canInfoText);

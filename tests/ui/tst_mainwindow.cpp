@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
+#include <limits>
 
 #include <cstring>
 #include <memory>
@@ -54,6 +55,7 @@ public:
     static QSignalMapper& mapper(MainWindow& w) { return w.m_cntrBttnMapper; }
     static void lockWithoutBusyButton(MainWindow& w) { w.lockControls(false, nullptr); }
     static QTextCodec* logCodec(MainWindow& w) { return w.m_logCodec; }
+    static QString canInfoText(MainWindow& w) { return w.m_canInfoText; }
     static void setConnected(MainWindow& w, bool connected, uint8_t kind = 1,
                              const QString& port = QString())
     {
@@ -419,6 +421,31 @@ private slots:
         QVariant v;
         QCOMPARE(saved.getValue(QStringLiteral("factoryPin"), v), stored.isValid());
         setFactoryDefaultPin(QStringLiteral("5807"));
+    }
+
+    void canUpdatePercentIsCutToItsWholePart_data()
+    {
+        QTest::addColumn<float>("percent");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("in range") << 42.9f << QStringLiteral("42");
+        QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << QStringLiteral("0");
+        QTest::newRow("infinite") << std::numeric_limits<float>::infinity() << QStringLiteral("0");
+        QTest::newRow("past the int range") << 3.0e38f << QStringLiteral("1000000000");
+    }
+
+    void canUpdatePercentIsCutToItsWholePart()
+    {
+        QFETCH(float, percent);
+        QFETCH(QString, shown);
+        Workplace place;
+        Window win;
+        System.features.set(9, 1);
+        TCan_state state{};
+        state.can_upd_pct = percent;
+        win->if_can_info(state);
+        System.features.set(9, 0);
+        QVERIFY2(MainWindowTestAccess::canInfoText(*win).endsWith(QStringLiteral(": ") + shown + QLatin1Char('\n')),
+                 qPrintable(MainWindowTestAccess::canInfoText(*win)));
     }
 
     void formAfterConstruction()
