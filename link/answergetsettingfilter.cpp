@@ -15,15 +15,8 @@ AnswerGetSettingFilter::AnswerGetSettingFilter(uint16_t paramId, uint16_t index,
 bool AnswerGetSettingFilter::checkAnswer(const KelmPacket_t &packet)
 {
     const QByteArray &p = packet.usefulLoad;
-    if (packet.type != 2)
+    if (!isParamAnswerTo(packet, m_uuid, int(m_valueSize) + 9, false))
         return false;
-    if (p.size() < int(m_valueSize) + 9)
-        return false;
-    const uint32_t uuid = readLe32(p, 0);
-    if (uuid != m_uuid) {
-        qDebug() << "Recv wrong UUID" << uuid << "but expected " << m_uuid;
-        return false;
-    }
     const uint16_t id = readLe16(p, 6);
     if (id != m_paramId) {
         qDebug() << "Recv wrong setting ID" << id;

@@ -1,7 +1,5 @@
 #include "answersendcommandfilter.h"
 
-#include "lebytes.h"
-
 #include <QDebug>
 
 AnswerSendCommandFilter::AnswerSendCommandFilter(uint32_t uuid)
@@ -11,18 +9,8 @@ AnswerSendCommandFilter::AnswerSendCommandFilter(uint32_t uuid)
 
 bool AnswerSendCommandFilter::checkAnswer(const KelmPacket_t &packet)
 {
-    const QByteArray &p = packet.usefulLoad;
-    if (packet.type != 2) {
-        qDebug() << "Recv wrong message type" << int(packet.type);
+    if (!isParamAnswerTo(packet, m_uuid, 6, true))
         return false;
-    }
-    if (p.size() < 6)
-        return false;
-    const uint32_t uuid = readLe32(p, 0);
-    if (uuid != m_uuid) {
-        qDebug() << "Recv wrong UUID" << uuid << "but expected " << m_uuid;
-        return false;
-    }
     qDebug() << "Setting sucessfuly sended";
     return true;
 }
