@@ -231,6 +231,8 @@ private:
     uint8_t m_selectedLanguage = 0;
     uint8_t m_appliedDevType = NothingApplied;
     uint8_t m_appliedLanguage = NothingApplied;
+    // Language of the page build under way (applied only after it).
+    uint8_t m_buildLanguage = 0;
     QString m_savedBusyText;
     bool m_uninterruptible = false;
     bool m_idle = true;

@@ -110,6 +110,7 @@ void MainWindow::buildDevicePages(uint8_t devType, uint8_t language)
     m_pageObjectHolder = new QObject(this);
     m_pageObjectHolder->setObjectName(QStringLiteral("pageObjectHolder"));
 
+    m_buildLanguage = language;
     buildStateTabMap();
     // The page builders in the order of the page table; the rows whose
     // pages are not written yet are left out.
@@ -129,6 +130,12 @@ PageBuildContext MainWindow::pageContext()
     ctx.widgetHolder = m_pageWidgetHolder;
     ctx.window = this;
     ctx.registerButton = [this](QAbstractButton* button) { connectCntrlBttnToBlocker(button); };
+    ctx.exchange = m_dataExchange;
+    ctx.language = m_buildLanguage;
+    ctx.nameCodec = m_logCodec;
+    ctx.addStateTab = [this](QWidget* page, const QString& title, EStateType group) {
+        addDeviceTab(ui->sysStateTabs, page, title, group);
+    };
     return ctx;
 }
 

@@ -1,5 +1,6 @@
 // terminal-sim: a simulated terminal to try the program against by hand,
 // either on a pseudo-terminal or behind a simulated relay server.
+#include "demoterminal.h"
 #include "simulatedrelay.h"
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
@@ -7,6 +8,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTimer>
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -25,7 +28,13 @@ int main(int argc, char **argv)
                                            QStringLiteral("seconds"), QStringLiteral("600"));
     const QCommandLineOption pinOption(QStringLiteral("pin"), QStringLiteral("The terminal's PIN (default 5807)."),
                                        QStringLiteral("pin"), QStringLiteral("5807"));
-    parser.addOptions({ptyOption, relayOption, timeoutOption, pinOption});
+    const QCommandLineOption typeOption(QStringLiteral("type"),
+                                        QStringLiteral("The device type id the terminal reports (default 55)."),
+                                        QStringLiteral("id"), QStringLiteral("55"));
+    const QCommandLineOption imeiOption(QStringLiteral("imei"),
+                                        QStringLiteral("The IMEI the terminal reports (default 861230040000011)."),
+                                        QStringLiteral("digits"), QStringLiteral("861230040000011"));
+    parser.addOptions({ptyOption, relayOption, timeoutOption, pinOption, typeOption, imeiOption});
     parser.process(app);
 
     bool ok = false;
@@ -39,9 +48,20 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    const uint type = parser.value(typeOption).toUInt(&ok);
+    if (!ok || type > 255) {
+        std::fprintf(stderr, "terminal-sim: --type needs a device type id from 0 to 255\n");
+        return 2;
+    }
+    const QByteArray imei = parser.value(imeiOption).toLatin1();
+    if (imei.isEmpty() || imei.size() > 15 || !std::all_of(imei.begin(), imei.end(), ::isdigit)) {
+        std::fprintf(stderr, "terminal-sim: --imei needs 1 to 15 digits\n");
+        return 2;
+    }
+
     SimulatedTerminal terminal;
     terminal.setPin(parser.value(pinOption));
-    terminal.loadSampleDevice();
+    DemoTerminal demo(&terminal, uint8_t(type), imei);
     QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
 
     if (parser.isSet(ptyOption)) {
@@ -61,7 +81,7 @@ int main(int argc, char **argv)
         return 2;
     }
     SimulatedRelay relay(&terminal);
-    relay.setDevices({SimulatedRelay::makeDevice("ZK-SIM", "861230040000011")});
+    relay.setDevices({SimulatedRelay::makeDevice("ZK-SIM", imei)});
     if (!relay.listen(quint16(port))) {
         std::fprintf(stderr, "terminal-sim: cannot listen on 127.0.0.1:%u\n", port);
         return 1;

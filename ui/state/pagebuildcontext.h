@@ -4,10 +4,15 @@
 #include <functional>
 #include <cstdint>
 
+#include "estatetype.h"
+
 class CSystem;
+class IObjDataExchange;
 class QAbstractButton;
 class QMutex;
 class QObject;
+class QString;
+class QTextCodec;
 class QWidget;
 
 struct PageBuildContext {
@@ -24,4 +29,12 @@ struct PageBuildContext {
     QObject *window = nullptr;
     // Registers a command button with the window's control blocker.
     std::function<void(QAbstractButton *)> registerButton;
+    // The data model's exchange interface (lookups, features, settings data).
+    IObjDataExchange *exchange = nullptr;
+    // Language of the build under way: 0 Russian, 1 English.
+    uint8_t language = 0;
+    // Decodes the dictionary's Windows-1251 names.
+    QTextCodec *nameCodec = nullptr;
+    // Adds a device-specific tab to the state tabs, mapped to its state group.
+    std::function<void(QWidget *, const QString &, EStateType)> addStateTab;
 };

@@ -1,0 +1,20 @@
+#include "demoterminal.h"
+
+#include "simulatedterminal.h"
+
+DemoTerminal::DemoTerminal(SimulatedTerminal *terminal, uint8_t type, const QByteArray &imei, QObject *parent)
+    : QObject(parent)
+    , m_terminal(terminal)
+    , m_type(type)
+{
+    DemoValues::fillIdentity(*m_terminal, m_type, imei);
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &DemoTerminal::tick);
+    m_timer.start();
+}
+
+void DemoTerminal::tick()
+{
+    ++m_second;
+    DemoValues::tickIdentity(*m_terminal, m_second);
+}

@@ -1,0 +1,33 @@
+// DemoTerminal: fills a simulated terminal with plausible values for a device
+// type and keeps a few of them moving once a second, so a person trying the
+// program against terminal-sim sees its pages filled and changing.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+
+class SimulatedTerminal;
+
+// Each area of the program's pages brings its own values: a fill run once
+// and a tick run every second (second counts from 1).
+namespace DemoValues {
+void fillIdentity(SimulatedTerminal &terminal, uint8_t type, const QByteArray &imei);
+void tickIdentity(SimulatedTerminal &terminal, int second);
+}
+
+class DemoTerminal : public QObject
+{
+    Q_OBJECT
+public:
+    DemoTerminal(SimulatedTerminal *terminal, uint8_t type, const QByteArray &imei, QObject *parent = nullptr);
+    uint8_t type() const { return m_type; }
+
+private:
+    void tick();
+
+    SimulatedTerminal *m_terminal;
+    uint8_t m_type;
+    int m_second = 0;
+    QTimer m_timer;
+};
