@@ -962,6 +962,258 @@
     </message>
 </context>
 <context>
+    <name>CMainViewAproach_uint8_t</name>
+    <message>
+        <source>Неизвестное значение</source>
+        <translation>Unknown value</translation>
+    </message>
+</context>
+<context>
+    <name>CMainViewAproach_uint16_t</name>
+    <message>
+        <source>Неизвестное значение</source>
+        <translation>Unknown value</translation>
+    </message>
+</context>
+<context>
+    <name>CMainViewAproach_uint32_t</name>
+    <message>
+        <source>Неизвестное значение</source>
+        <translation>Unknown value</translation>
+    </message>
+</context>
+<context>
+    <name>ComStateViewAproach</name>
+    <message>
+        <source>Не найден</source>
+        <translation>Not found</translation>
+    </message>
+    <message>
+        <source>Найден</source>
+        <translation>Found</translation>
+    </message>
+    <message>
+        <source>Отключен в настройках</source>
+        <translation>Disabled in settings</translation>
+    </message>
+</context>
+<context>
+    <name>tPrintDsrStateAproach</name>
+    <message>
+        <source>System in initialization</source>
+        <translation>System in initialization</translation>
+    </message>
+    <message>
+        <source>Serial port not configured to work with VPRS</source>
+        <translation>Serial port not configured to work with VPRS</translation>
+    </message>
+    <message>
+        <source>Variables value are valid</source>
+        <translation>Variables value are valid</translation>
+    </message>
+    <message>
+        <source>Timeout, variable not refreshed for more than 30 seconds </source>
+        <translation>Timeout, variable not refreshed for more than 30 seconds</translation>
+    </message>
+</context>
+<context>
+    <name>tPrintDsrModeViewAproach</name>
+    <message>
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Heat</source>
+        <translation>Heat</translation>
+    </message>
+    <message>
+        <source>Cool</source>
+        <translation>Cool</translation>
+    </message>
+    <message>
+        <source>Not used</source>
+        <translation>Not used</translation>
+    </message>
+    <message>
+        <source>Cycle</source>
+        <translation>Cycle</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>Idle</translation>
+    </message>
+    <message>
+        <source>Defrost</source>
+        <translation>Defrost</translation>
+    </message>
+    <message>
+        <source>Idle_C</source>
+        <translation>Idle_C</translation>
+    </message>
+    <message>
+        <source>Idle_H</source>
+        <translation>Idle_H</translation>
+    </message>
+    <message>
+        <source>Winter defrost</source>
+        <translation>Winter defrost</translation>
+    </message>
+    <message>
+        <source>Zone 1 disable</source>
+        <translation>Zone 1 disable</translation>
+    </message>
+</context>
+<context>
+    <name>tPrintDsrInxConfigAproach</name>
+    <message>
+        <source>Disabled</source>
+        <translation>Disabled</translation>
+    </message>
+    <message>
+        <source>Switch (ON/OFF)</source>
+        <translation>Switch (ON/OFF)</translation>
+    </message>
+    <message>
+        <source>State (OPEN/CLOSE)</source>
+        <translation>State (OPEN/CLOSE)</translation>
+    </message>
+    <message>
+        <source>Open door (OPEN/CLOSE)</source>
+        <translation>Open door (OPEN/CLOSE)</translation>
+    </message>
+    <message>
+        <source>Defrost (ON/OFF)</source>
+        <translation>Defrost (ON/OFF)</translation>
+    </message>
+    <message>
+        <source>TK NTC</source>
+        <translation>TK NTC</translation>
+    </message>
+    <message>
+        <source>Humidity sensor</source>
+        <translation>Humidity sensor</translation>
+    </message>
+    <message>
+        <source>Reefer</source>
+        <translation>Reefer</translation>
+    </message>
+</context>
+<context>
+    <name>tPrintDsrStatusViewAproach</name>
+    <message>
+        <source>Turned off by the key</source>
+        <translation>Turned off by the key</translation>
+    </message>
+    <message>
+        <source>Evacuation mode</source>
+        <translation>Evacuation mode</translation>
+    </message>
+    <message>
+        <source>Manual off</source>
+        <translation>Manual off</translation>
+    </message>
+    <message>
+        <source>Alarm off</source>
+        <translation>Alarm off</translation>
+    </message>
+    <message>
+        <source>On, null</source>
+        <translation>On, null</translation>
+    </message>
+    <message>
+        <source>On, heat or cool</source>
+        <translation>On, heat or cool</translation>
+    </message>
+    <message>
+        <source>Defrost</source>
+        <translation>Defrost</translation>
+    </message>
+    <message>
+        <source>Winter defrost</source>
+        <translation>Winter defrost</translation>
+    </message>
+</context>
+<context>
+    <name>tPrintDOutStateAproach</name>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+</context>
+<context>
+    <name>tPrintDsrInputViewAproach</name>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+</context>
+<context>
+    <name>tPrintAlrmStatusViewAproach</name>
+    <message>
+        <source>Тревога!</source>
+        <translation>Alarm!</translation>
+    </message>
+    <message>
+        <source>Норма</source>
+        <translation>Ok</translation>
+    </message>
+</context>
+<context>
+    <name>tPrintMuliSensorViewAproach</name>
+    <message>
+        <source>Sensor %1</source>
+        <translation>Sensor %1</translation>
+    </message>
+    <message>
+        <source>---</source>
+        <translation>---</translation>
+    </message>
+    <message>
+        <source>Switch %1</source>
+        <translation>Switch %1</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>ON</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>OFF</translation>
+    </message>
+    <message>
+        <source>State %1</source>
+        <translation>State %1</translation>
+    </message>
+    <message>
+        <source>OPEN</source>
+        <translation>OPEN</translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
+        <translation>CLOSE</translation>
+    </message>
+    <message>
+        <source>Open door %1</source>
+        <translation>Open door %1</translation>
+    </message>
+    <message>
+        <source>Defrost %1</source>
+        <translation>Defrost %1</translation>
+    </message>
+    <message>
+        <source>Reefer</source>
+        <translation>Reefer</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Конфигуратор 1.6</source>

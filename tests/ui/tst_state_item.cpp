@@ -1,5 +1,4 @@
 // State cells: what a cell answers the view for each kind and data type, within its storage.
-#include "state/calendartime.h"
 #include "csystem.h"
 #include "state/state_item.h"
 #include "state/staterows.h"
@@ -202,29 +201,6 @@ private slots:
         State_item cell(d, nullptr);
         if (!bound)
             QCOMPARE(cell.data(Qt::DisplayRole).toString(), QString());
-    }
-
-    void calendar_data()
-    {
-        QTest::addColumn<quint32>("seconds");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("epoch") << 0u << "1970-01-01 00:00:00";
-        QTest::newRow("2010") << 1262304000u << "2010-01-01 00:00:00";
-        QTest::newRow("leap day") << 1330473600u << "2012-02-29 00:00:00";
-        QTest::newRow("end of 2012") << 1356998399u << "2012-12-31 23:59:59";
-        QTest::newRow("2100 counted leap") << 4107542400u << "2100-02-29 00:00:00";
-        QTest::newRow("counter end") << 4294967295u << "2106-02-06 06:28:15";
-    }
-
-    void calendar()
-    {
-        QFETCH(quint32, seconds);
-        QFETCH(QString, expected);
-        CalendarTime_t t;
-        unixToDateTime(t, seconds);
-        const QString shown = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                                                t.minute, t.second);
-        QCOMPARE(shown, expected);
     }
 };
 

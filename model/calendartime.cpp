@@ -34,3 +34,24 @@ void unixToDateTime(CalendarTime_t &out, uint32_t seconds)
     out.month = static_cast<uint8_t>(month + 1);
     out.day = static_cast<uint8_t>(dayOfYear - table[month] + 1);
 }
+
+int64_t dateTimeToUnix(const CalendarTime_t &time)
+{
+    const int64_t year = time.year;
+    const bool leap = (year - 1900) % 4 == 0 && year != 1900;
+    const uint16_t *table = leap ? leapDays : commonDays;
+    const int monthIndex = time.month >= 1 && time.month <= 12 ? time.month - 1 : 0;
+    const int64_t days = (year - 1900) * 365 + (year - 1901) / 4 + table[monthIndex] + time.day - 1 - 25567;
+    return days * 86400 + int64_t(time.hour) * 3600 + int64_t(time.minute) * 60 + time.second;
+}
+
+uint32_t secondsSince2010(uint32_t unixSeconds)
+{
+    const uint32_t start2010 = 1262304000u;
+    return unixSeconds < start2010 ? 0 : unixSeconds - start2010;
+}
+
+uint32_t isTimeBefore(uint32_t a, uint32_t b)
+{
+    return (b - a) & 0x80000000u;
+}
