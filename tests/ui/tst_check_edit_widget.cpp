@@ -99,7 +99,13 @@ private slots:
         QTest::newRow("spin only u32") << SpinOnly << 3 << 0 << 2147483647 << le(123456789, 4) << false << "123456789"
                                        << le(123456789, 4);
         QTest::newRow("spin only u32 beyond int") << SpinOnly << 3 << 7 << 2147483647 << le(2147483648u, 4) << false
-                                                  << "7" << le(7, 4);
+                                                  << "2147483647" << le(2147483647, 4);
+        QTest::newRow("largest u32 becomes max") << SpinOnly << 3 << 0 << 65535 << le(0xFFFFFFFFu, 4) << false
+                                                 << "65535" << le(65535, 4);
+        QTest::newRow("float below int gives min") << SpinOnly << 4 << -5 << 5 << leFloat(-1e10f) << false << "-5"
+                                                   << leFloat(-1e10f);
+        QTest::newRow("float above int gives max") << SpinOnly << 4 << -5 << 5 << leFloat(1e10f) << false << "5"
+                                                   << leFloat(1e10f);
         QTest::newRow("float truncated, never written") << SpinOnly << 4 << -100 << 100 << leFloat(-12.75f) << false
                                                         << "-12" << leFloat(-12.75f);
         QTest::newRow("float NaN counts as set") << CheckAndSpin << 4 << 3 << 100 << leFloat(std::nanf("")) << true

@@ -78,7 +78,10 @@ double check_edit_widget::storedValue() const
 int check_edit_widget::toSpinValue(double stored) const
 {
     const double t = std::trunc(stored);
-    if (!(t >= std::numeric_limits<int>::min() && t <= std::numeric_limits<int>::max()))
+    // A large u32 is a large value, not a small one: it goes to the top of the range.
+    if (t > std::numeric_limits<int>::max())
+        return m_max;
+    if (!(t >= std::numeric_limits<int>::min()))
         return m_min;
     return static_cast<int>(t);
 }
