@@ -1214,6 +1214,203 @@
     </message>
 </context>
 <context>
+    <name>IBoxModeViewAproach</name>
+    <message>
+        <source>Питание выключено</source>
+        <translation>Power off</translation>
+    </message>
+    <message>
+        <source>Охлаждение</source>
+        <translation>Freezing</translation>
+    </message>
+    <message>
+        <source>Нагрев</source>
+        <translation>Heating</translation>
+    </message>
+    <message>
+        <source>Разморозка</source>
+        <translation>Defrosting</translation>
+    </message>
+    <message>
+        <source>Предрейсовый</source>
+        <translation>Pretrip</translation>
+    </message>
+    <message>
+        <source>Сон</source>
+        <translation>Sleep</translation>
+    </message>
+    <message>
+        <source>Резерв</source>
+        <translation>Reserve</translation>
+    </message>
+    <message>
+        <source>Недействительный</source>
+        <translation>Invalid</translation>
+    </message>
+</context>
+<context>
+    <name>IBoxAlarmTypeViewAproach</name>
+    <message>
+        <source>No Alarm</source>
+        <translation>No Alarm</translation>
+    </message>
+    <message>
+        <source>Level 0 Alarm (Log-Stored / Routine Maintenance Required)</source>
+        <translation>Level 0 Alarm (Log-Stored / Routine Maintenance Required)</translation>
+    </message>
+    <message>
+        <source>Level 1 Alarm (Low Fuel)</source>
+        <translation>Level 1 Alarm (Low Fuel)</translation>
+    </message>
+    <message>
+        <source>Level 2 Alarm (Maintenance Past Due)</source>
+        <translation>Level 2 Alarm (Maintenance Past Due)</translation>
+    </message>
+    <message>
+        <source>Level 7 Alarm (Check / Immediate Attention Required)</source>
+        <translation>Level 7 Alarm (Check / Immediate Attention Required)</translation>
+    </message>
+    <message>
+        <source>Level 14 Alarm (Shutdown or Catastrophic System Failure)</source>
+        <translation>Level 14 Alarm (Shutdown or Catastrophic System Failure)</translation>
+    </message>
+    <message>
+        <source>Level %1 Alarm (Reserved for Future Use)</source>
+        <translation>Level %1 Alarm (Reserved for Future Use)</translation>
+    </message>
+</context>
+<context>
+    <name>IBoxActiveZonesViewAproach</name>
+    <message>
+        <source>Не указано</source>
+        <translation>Not specified</translation>
+    </message>
+</context>
+<context>
+    <name>IBoxDoorViewAproach</name>
+    <message>
+        <source>Открыта</source>
+        <translation>Opened</translation>
+    </message>
+    <message>
+        <source>Закрыта</source>
+        <translation>Closed</translation>
+    </message>
+</context>
+<context>
+    <name>IBoxWorkModeViewAproach</name>
+    <message>
+        <source>Непрерывный</source>
+        <translation>Continuous</translation>
+    </message>
+    <message>
+        <source>Циклический</source>
+        <translation>Cyclical</translation>
+    </message>
+</context>
+<context>
+    <name>IBoxDiselModeViewAproach</name>
+    <message>
+        <source>Дизель</source>
+        <translation>Diesel</translation>
+    </message>
+    <message>
+        <source>Электро</source>
+        <translation>Electro</translation>
+    </message>
+</context>
+<context>
+    <name>IBoxEngineModeViewAproach</name>
+    <message>
+        <source>Включен</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Выключен</source>
+        <translation>Off</translation>
+    </message>
+</context>
+<context>
+    <name>IQFreezeConfViewAproach</name>
+    <message>
+        <source>Start/Stop - режим с остановкой двигателя</source>
+        <translation>Start/Stop mode</translation>
+    </message>
+    <message>
+        <source>режим постоянной работы</source>
+        <translation>continuous mode</translation>
+    </message>
+</context>
+<context>
+    <name>IQFreezeDevTypeViewAproach</name>
+    <message>
+        <source>Без функционала регистратора</source>
+        <translation>Without registrar functionality</translation>
+    </message>
+    <message>
+        <source>Двухдатчиковый регистратор</source>
+        <translation>Two-sensor recorder</translation>
+    </message>
+    <message>
+        <source>Шестидатчиковый регистратор</source>
+        <translation>Six-sensor recorder</translation>
+    </message>
+</context>
+<context>
+    <name>IQFreezeStateViewAproach</name>
+    <message>
+        <source>Двигатель выключен</source>
+        <translation>Engine off</translation>
+    </message>
+    <message>
+        <source>Нагрев</source>
+        <translation>Heating</translation>
+    </message>
+</context>
+<context>
+    <name>IqFreezeDoorStateViewAproach</name>
+    <message>
+        <source>Открыта</source>
+        <translation>Opened</translation>
+    </message>
+    <message>
+        <source>Закрыта</source>
+        <translation>Closed</translation>
+    </message>
+</context>
+<context>
+    <name>IqFreezeErrorViewAproach</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Нет ошибки</source>
+        <translation>No error</translation>
+    </message>
+</context>
+<context>
+    <name>IBoxDigitSensViewAproach</name>
+    <message>
+        <source>Датчик отключен</source>
+        <translation>Sensor is off</translation>
+    </message>
+</context>
+<context>
+    <name>IBoxAnalogSensViewAproach</name>
+    <message>
+        <source>Датчик отключен</source>
+        <translation>Sensor is off</translation>
+    </message>
+</context>
+<context>
+    <name>IBoxAlarmCodeViewAproach</name>
+    <message>
+        <source>Неизвестное значение</source>
+        <translation>Unknown value</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Конфигуратор 1.6</source>

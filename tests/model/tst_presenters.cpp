@@ -3,6 +3,8 @@
 #include "cbaseviewaproach.h"
 #include "cmainviewaproach.h"
 #include "logcapture.h"
+#include "multifuncviewaproach.h"
+#include "reeferviewaproach.h"
 #include "tprintviewaproach.h"
 
 #include <QTranslator>
@@ -82,6 +84,44 @@ CBaseViewAproach *makePresenter(const QString &key, QObject *parent)
         return new tPrintDsrInputViewAproach(12, parent);
     if (key == "alarm bit 3")
         return new tPrintAlrmStatusViewAproach(3, parent);
+    if (key == "ibox mode")
+        return new IBoxModeViewAproach(parent);
+    if (key == "ibox alarm type")
+        return new IBoxAlarmTypeViewAproach(parent);
+    if (key == "ibox zones")
+        return new IBoxActiveZonesViewAproach(parent);
+    if (key == "ibox door")
+        return new IBoxDoorViewAproach(parent);
+    if (key == "ibox work mode")
+        return new IBoxWorkModeViewAproach(parent);
+    if (key == "ibox diesel")
+        return new IBoxDiselModeViewAproach(parent);
+    if (key == "ibox engine")
+        return new IBoxEngineModeViewAproach(parent);
+    if (key == "iq conf")
+        return new IQFreezeConfViewAproach(parent);
+    if (key == "iq device type")
+        return new IQFreezeDevTypeViewAproach(parent);
+    if (key == "iq state")
+        return new IQFreezeStateViewAproach(parent);
+    if (key == "iq door")
+        return new IqFreezeDoorStateViewAproach(parent);
+    if (key == "iq error")
+        return new IqFreezeErrorViewAproach(parent);
+    if (key.startsWith("ibox digit "))
+        return new IBoxDigitSensViewAproach(static_cast<uint8_t>(key.mid(11).toInt()), parent);
+    if (key.startsWith("ibox analog "))
+        return new IBoxAnalogSensViewAproach(static_cast<uint8_t>(key.mid(12).toInt()), parent);
+    if (key == "alarm code without names")
+        return new IBoxAlarmCodeViewAproach(nullptr, parent);
+    if (key == "alarm code silent names")
+        return new IBoxAlarmCodeViewAproach(new MultifuncInputViewAproach(parent), parent);
+    if (key == "alarm code names")
+        return new IBoxAlarmCodeViewAproach(new CMainViewAproach_uint8_t({{12, "Overheat"}}, 0, parent), parent);
+    if (key == "multifunc input")
+        return new MultifuncInputViewAproach(parent);
+    if (key == "multifunc output")
+        return new MultifuncOutputViewAproach(parent);
     if (key.startsWith("multi ")) {
         auto *p = new tPrintMuliSensorViewAproach(parent);
         p->sensorNumber = static_cast<uint8_t>(key.mid(6).toInt());
@@ -209,6 +249,67 @@ private slots:
         QTest::newRow("multi five records") << "multi 3" << multi(0x04, 1) + one(bytes({1}), 1, 1) << u << n
                                             << multiCount;
         QTest::newRow("multi empty list") << "multi 3" << QList<Record>() << u << n << multiCount;
+
+        QTest::newRow("ibox mode pretrip") << "ibox mode" << one(bytes({4}), 1, 1) << "Предрейсовый" << n << "";
+        QTest::newRow("ibox mode 8") << "ibox mode" << one(bytes({8}), 1, 1) << "Неизвестное значение (8)" << n
+                                     << "";
+        QTest::newRow("ibox no alarm") << "ibox alarm type" << one(bytes({0}), 1, 1) << "No Alarm" << n << "";
+        QTest::newRow("ibox alarm level 0") << "ibox alarm type" << one(bytes({1}), 1, 1)
+                                            << "Level 0 Alarm (Log-Stored / Routine Maintenance Required)" << n << "";
+        QTest::newRow("ibox alarm level 3") << "ibox alarm type" << one(bytes({4}), 1, 1)
+                                            << "Level 3 Alarm (Reserved for Future Use)" << n << "";
+        QTest::newRow("ibox alarm level 14") << "ibox alarm type" << one(bytes({15}), 1, 1)
+                                             << "Level 14 Alarm (Shutdown or Catastrophic System Failure)" << n << "";
+        QTest::newRow("ibox alarm 16") << "ibox alarm type" << one(bytes({16}), 1, 1)
+                                       << "Неизвестное значение (16)" << n << "";
+        QTest::newRow("ibox zone none") << "ibox zones" << one(bytes({0}), 1, 1) << "Не указано" << n << "";
+        QTest::newRow("ibox zone 15") << "ibox zones" << one(bytes({15}), 1, 1) << "15" << n << "";
+        QTest::newRow("ibox zone 16") << "ibox zones" << one(bytes({16}), 1, 1) << "Неизвестное значение (16)" << n
+                                      << "";
+        QTest::newRow("ibox door open") << "ibox door" << one(bytes({0x01}), 1, 1) << "Открыта" << n << "";
+        QTest::newRow("ibox door closed") << "ibox door" << one(bytes({0xfe}), 1, 1) << "Закрыта" << n << "";
+        QTest::newRow("ibox continuous") << "ibox work mode" << one(bytes({1}), 1, 1) << "Непрерывный" << n << "";
+        QTest::newRow("ibox electric") << "ibox diesel" << one(bytes({0}), 1, 1) << "Электро" << n << "";
+        QTest::newRow("ibox engine on") << "ibox engine" << one(bytes({1}), 1, 1) << "Включен" << n << "";
+        QTest::newRow("iq start stop") << "iq conf" << one(bytes({1, 0}), 2, 2)
+                                       << "Start/Stop - режим с остановкой двигателя" << n << "";
+        QTest::newRow("iq conf 0") << "iq conf" << one(bytes({0, 0}), 2, 2) << "Неизвестное значение (0)" << n << "";
+        QTest::newRow("iq six sensors") << "iq device type" << one(bytes({2, 0}), 2, 2) << "Шестидатчиковый регистратор"
+                                        << n << "";
+        QTest::newRow("iq heating") << "iq state" << one(bytes({2, 0}), 2, 2) << "Нагрев" << n << "";
+        QTest::newRow("iq door closed") << "iq door" << one(bytes({0}), 1, 1) << "Закрыта" << n << "";
+        QTest::newRow("iq error") << "iq error" << one(bytes({1}), 1, 1) << "Ошибка" << n << "";
+
+        QTest::newRow("digit 0 on") << "ibox digit 0" << one(bytes({0x88}), 1, 1) << "1" << n << "";
+        QTest::newRow("digit 0 off") << "ibox digit 0" << one(bytes({0x80}), 1, 1) << "0" << n << "";
+        QTest::newRow("digit 0 disabled") << "ibox digit 0" << one(bytes({0x08}), 1, 1) << "Датчик отключен" << n
+                                          << "";
+        QTest::newRow("digit 3 on") << "ibox digit 3" << one(bytes({0x11}), 1, 1) << "1" << n << "";
+        QTest::newRow("digit 5 state bit outside") << "ibox digit 5" << one(bytes({0xff}), 1, 1) << "0" << n << "";
+        QTest::newRow("digit 5 disabled") << "ibox digit 5" << one(bytes({0xfb}), 1, 1) << "Датчик отключен" << n
+                                          << "";
+        QTest::newRow("digit 9") << "ibox digit 9" << one(bytes({0xff}), 1, 1) << "Датчик отключен" << n << "";
+        QTest::newRow("digit empty list") << "ibox digit 0" << QList<Record>() << u << n << shortList;
+
+        const auto analog = [](uint8_t flags) {
+            return QList<Record> {{floatBytes(2.5f), 4, 4}, {bytes({flags}), 1, 1}};
+        };
+        QTest::newRow("analog 0 on") << "ibox analog 0" << analog(0x80) << "2.5" << n << "";
+        QTest::newRow("analog 0 disabled") << "ibox analog 0" << analog(0x7f) << "Датчик отключен" << n << "";
+        QTest::newRow("analog 7 on") << "ibox analog 7" << analog(0x01) << "2.5" << n << "";
+        QTest::newRow("analog 8") << "ibox analog 8" << analog(0xff) << "Датчик отключен" << n << "";
+        QTest::newRow("analog one record") << "ibox analog 0" << analog(0x80).mid(0, 1) << u << n << shortList;
+
+        QTest::newRow("alarm code silent names") << "alarm code silent names" << one(bytes({12}), 1, 1)
+                                                 << "12 (Неизвестное значение)" << n << "";
+        QTest::newRow("alarm code named") << "alarm code names" << one(bytes({12}), 1, 1) << "12 (Overheat)" << n
+                                          << "";
+        QTest::newRow("alarm code without names") << "alarm code without names" << one(bytes({12}), 1, 1)
+                                                  << "12 (Неизвестное значение)" << n << "";
+        QTest::newRow("alarm code empty list") << "alarm code names" << QList<Record>() << u << n << shortList;
+
+        QTest::newRow("multifunc input") << "multifunc input" << one(bytes({1}), 1, 1) << u << n << "";
+        QTest::newRow("multifunc output empty list") << "multifunc output" << QList<Record>() << u << n << "";
     }
 
     void valueText()
