@@ -960,6 +960,126 @@
         <source>связь есть</source>
         <translation>link up</translation>
     </message>
+    <message>
+        <source>Мультифункциональные входы</source>
+        <translation>Multifunction inputs</translation>
+    </message>
+    <message>
+        <source>Мультифункциональный вход</source>
+        <translation>Multifunction input</translation>
+    </message>
+    <message>
+        <source>Цифровые выходы</source>
+        <translation>Digital outputs</translation>
+    </message>
+    <message>
+        <source>Цифровой выход</source>
+        <translation>Digital output</translation>
+    </message>
+    <message>
+        <source>Частотные выходы</source>
+        <translation>Frequency outputs</translation>
+    </message>
+    <message>
+        <source>Частотный выход</source>
+        <translation>Frequency output</translation>
+    </message>
+    <message>
+        <source>Гц</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>Датчики уровня топлива</source>
+        <translation>Fuel level sensors</translation>
+    </message>
+    <message>
+        <source>Датчик уровня топлива</source>
+        <translation>Fuel level sensor</translation>
+    </message>
+    <message>
+        <source>польз. код</source>
+        <translation>user code</translation>
+    </message>
+    <message>
+        <source>Датчики температуры 1-Wire</source>
+        <translation>1-Wire temperature sensors</translation>
+    </message>
+    <message>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>Датчики вскрытия корпуса</source>
+        <translation>Case opening sensors</translation>
+    </message>
+    <message>
+        <source>Корпус вскрыт!</source>
+        <translation>Case opened!</translation>
+    </message>
+    <message>
+        <source>Корпус закрыт</source>
+        <translation>Case closed</translation>
+    </message>
+    <message>
+        <source>Выкл.</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Вкл.</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Оси акселерометра</source>
+        <translation>Accelerometer axes</translation>
+    </message>
+    <message>
+        <source>g</source>
+        <translation>g</translation>
+    </message>
+    <message>
+        <source>Норма</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Авария</source>
+        <translation>Crash</translation>
+    </message>
+    <message>
+        <source>Эвакуация</source>
+        <translation>Evacuation</translation>
+    </message>
+    <message>
+        <source>Стоянка</source>
+        <translation>Parking</translation>
+    </message>
+    <message>
+        <source>Движение</source>
+        <translation>Moving</translation>
+    </message>
+    <message>
+        <source>Тревога</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>В</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Не пройдена</source>
+        <translation>Not passed</translation>
+    </message>
+    <message>
+        <source>Пройдена</source>
+        <translation>Passed</translation>
+    </message>
+    <message>
+        <source>ч</source>
+        <translation>h</translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation>Reset</translation>
+    </message>
 </context>
 <context>
     <name>CMainViewAproach_uint8_t</name>

@@ -57,6 +57,10 @@ public:
     void setDevTypeProfile(uint8_t devType);
     void fillSettingNames();
     void fillSettingsInfo();
+    // The view items and their group index; nothing in the program calls them
+    // (setDevTypeAndLanguage does not), so both stay empty there.
+    void fillSensViews();
+    void buildViewGroupIndex();
     void AddSettingName(uint16_t id, const QString &name, const QString &level1 = QString(),
                         const QString &level2 = QString(), const QString &level3 = QString(),
                         const QString &level4 = QString(), const QString &level5 = QString());
