@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLinkButton>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLayout>
@@ -187,6 +188,10 @@ private slots:
         p.terminal.setState(9, le32(777777));
         QTRY_COMPARE_WITH_TIMEOUT(p.systemValue(QStringLiteral("Время с последней перезагрузки:")),
                                   QVariant(uint(777777)), 10000);
+        // The terminal's UTC seconds, split by the calendar routines of the model.
+        p.terminal.setState(10, le32(1330473600u + 3723));
+        QTRY_COMPARE_WITH_TIMEOUT(p.systemValue(QStringLiteral("Текущее время:")),
+                                  QVariant(QDateTime(QDate(2012, 2, 29), QTime(1, 2, 3), Qt::LocalTime)), 10000);
 
         p.connectButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, 10000);
