@@ -2,12 +2,14 @@
 // block, and the main window, destroyed in the reverse order.
 #include "csystem.h"
 #include "csystemdataobj.h"
+#include "logrules.h"
 #include "mainwindow.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    applyProgramLogRules();
     QApplication app(argc, argv);
     CSystemDataObj data(nullptr);
     int result = 0;

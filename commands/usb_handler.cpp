@@ -1,5 +1,6 @@
 #include "usb_handler.h"
 
+#include "commandslog.h"
 #include "factorypin.h"
 #include "usbhandlerscheduler.h"
 
@@ -831,11 +832,11 @@ UsbErrors_t usb_handler::checkCancel(uint8_t minimumLevel)
     QEventLoop loop;
     loop.processEvents();
     if (breakFlag && breakLevel >= minimumLevel) {
-        qWarning() << "Cancelled";
+        qCWarning(lcCommands) << "Cancelled";
         return OperationCanceled;
     }
     if (queue->isCmdQueued(CMD_DISCONNECT)) {
-        qCritical() << "Downloading cancelled by disconnection command";
+        qCCritical(lcCommands) << "Downloading cancelled by disconnection command";
         return CanceledByDisconnection;
     }
     return connected ? NoError : ConnectionError;
@@ -849,7 +850,7 @@ void usb_handler::fillErrorTexts()
         errorTexts.insert(it.key(), it.value());
     for (uint16_t code = NoError; code <= UnknownCommandResult; ++code) {
         if (!errorTexts.contains(code))
-            qCritical() << QStringLiteral(
+            qCCritical(lcCommands) << QStringLiteral(
                                "Not All of the error codes have their describes, in certain error code %1")
                                .arg(code);
     }

@@ -1,6 +1,7 @@
 // Reading the CAN processor's boot information and update progress.
 #include "usb_handler.h"
 
+#include "commandslog.h"
 #include "csystem.h"
 
 #include <QDebug>
@@ -59,7 +60,7 @@ void usb_handler::downloadCanInfoCmd()
         emit status_message(tr("Ошибка загрузки информации о CAN процессоре"));
         return;
     }
-    qDebug() << "Can processor information read Error";
+    qCDebug(lcCommands) << "Can processor information read Error";
     emit status_message(errorText(r));
     emit can_upd_fail();
     if (r != CanInfoError)

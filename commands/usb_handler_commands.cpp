@@ -6,6 +6,7 @@
 #include "answersendcommandfilter.h"
 #include "answersetsettingfilter.h"
 #include "cconfiguratorhandlerport.h"
+#include "commandslog.h"
 #include "csystem.h"
 #include "kelmpayloads.h"
 
@@ -71,7 +72,7 @@ UsbErrors_t usb_handler::readParameter(uint16_t id, uint16_t index, uint32_t uui
         QMutexLocker lock(dataMutex);
         n = dataBlock->Find_setting(id, index, &storage);
     }
-    qCritical() << "Read parameter" << id;
+    qCCritical(lcCommands) << "Read parameter" << id;
     emit status_message(tr("Чтение параметра ") + QString::number(id));
 
     const KelmPacket_t request = KelmPayloads::buildGetParamRequest(uuid, id, index);
@@ -91,7 +92,7 @@ UsbErrors_t usb_handler::readParameter(uint16_t id, uint16_t index, uint32_t uui
         if (n > 0 && storage)
             std::memcpy(storage, value.constData(), n);
     }
-    qDebug() << "Setting sucessfuly received" << id;
+    qCDebug(lcCommands) << "Setting sucessfuly received" << id;
     return NoError;
 }
 
@@ -106,7 +107,7 @@ UsbErrors_t usb_handler::sendParameter(uint16_t id, uint16_t index, uint32_t uui
         if (n > 0 && storage)
             value = QByteArray(reinterpret_cast<const char *>(storage), n);
     }
-    qDebug() << "Send parameter" << id;
+    qCDebug(lcCommands) << "Send parameter" << id;
     emit status_message(tr("Передача параметра") + QStringLiteral(" ") + QString::number(id));
 
     KelmPacket_t request;
@@ -121,22 +122,22 @@ UsbErrors_t usb_handler::sendParameter(uint16_t id, uint16_t index, uint32_t uui
     if (!port->writeAndReadAnswer(request, filter, answer, port->readTimeout()))
         return AnswerTimeout;
     if (answer.type != 2) {
-        qDebug() << "Recv wrong message type" << answer.type;
+        qCDebug(lcCommands) << "Recv wrong message type" << answer.type;
         return RecvWrongMessageType;
     }
     KelmPayloads::CommandAnswer_t fields;
     const UsbErrors_t r = KelmPayloads::readCommandAnswer(answer.usefulLoad, fields);
     if (r != NoError) {
         if (r != RecvNotEnoughBytes)
-            qDebug() << "Recv error code" << fields.result;
+            qCDebug(lcCommands) << "Recv error code" << fields.result;
         return r;
     }
     if (fields.textLength == 0) {
-        qDebug() << "Command sucessfuly sended" << id;
+        qCDebug(lcCommands) << "Command sucessfuly sended" << id;
         return NoError;
     }
     answerText = fields.text;
-    qDebug() << "Setting sucessfuly sended" << id;
+    qCDebug(lcCommands) << "Setting sucessfuly sended" << id;
     return NoError;
 }
 
@@ -144,7 +145,7 @@ UsbErrors_t usb_handler::sendDeviceCommand(uint8_t code, uint32_t uuid, const ch
                                            QString &answerText)
 {
     answerText.clear();
-    qDebug() << "Send command";
+    qCDebug(lcCommands) << "Send command";
     emit status_message(tr("Отправка команды"));
 
     KelmPacket_t request;
@@ -159,27 +160,27 @@ UsbErrors_t usb_handler::sendDeviceCommand(uint8_t code, uint32_t uuid, const ch
     if (!port->writeAndReadAnswer(request, filter, answer, port->readTimeout()))
         return AnswerTimeout;
     if (answer.type != 2) {
-        qDebug() << "Recv wrong message type" << answer.type;
+        qCDebug(lcCommands) << "Recv wrong message type" << answer.type;
         return RecvWrongMessageType;
     }
     KelmPayloads::CommandAnswer_t fields;
     const UsbErrors_t r = KelmPayloads::readCommandAnswer(answer.usefulLoad, fields);
     if (r == RecvNotEnoughBytes && answer.usefulLoad.size() > 5) {
-        qDebug() << "not enought packet lenth " << code;
+        qCDebug(lcCommands) << "not enought packet lenth " << code;
         return r;
     }
     if (r != NoError) {
         if (r != RecvNotEnoughBytes)
-            qDebug() << "Recv error code " << fields.result;
+            qCDebug(lcCommands) << "Recv error code " << fields.result;
         return r;
     }
     if (fields.textLength == 0) {
-        qDebug() << "Command sucessfuly sended " << "uid=" << uuid << "cmd = " << code
+        qCDebug(lcCommands) << "Command sucessfuly sended " << "uid=" << uuid << "cmd = " << code
                  << " result = " << fields.result;
         return NoError;
     }
     answerText = fields.text;
-    qDebug() << "Command sucessfuly sended " << code << " result = " << fields.result;
+    qCDebug(lcCommands) << "Command sucessfuly sended " << code << " result = " << fields.result;
     return NoError;
 }
 
@@ -225,7 +226,7 @@ UsbErrors_t usb_handler::runDeviceCommand(uint8_t code, const QByteArray &args, 
             if (!answerText.isEmpty())
                 text += QStringLiteral(" ") + answerText;
         }
-        qCritical() << "Error send command";
+        qCCritical(lcCommands) << "Error send command";
         emit status_message(text);
         emit importantMessage(text, QMessageBox::Critical);
     } else if (!answerText.isEmpty()) {
@@ -240,12 +241,12 @@ UsbErrors_t usb_handler::runDeviceCommand(uint8_t code, const QByteArray &args, 
 void usb_handler::onUnexpectedPacketReceived(KelmPacket_t packet)
 {
     if (packet.type != 2) {
-        qDebug() << "Recv wrong message type" << packet.type;
+        qCDebug(lcCommands) << "Recv wrong message type" << packet.type;
         return;
     }
     const QByteArray &p = packet.usefulLoad;
     if (p.size() <= 5) {
-        qDebug() << "Recv wrong size of packet size = " << p.size();
+        qCDebug(lcCommands) << "Recv wrong size of packet size = " << p.size();
         return;
     }
     KelmPayloads::CommandAnswer_t fields;
@@ -255,7 +256,7 @@ void usb_handler::onUnexpectedPacketReceived(KelmPacket_t packet)
     if (e == NoError) {
         if (!fields.text.isEmpty()) {
             emit status_message(fields.text);
-            qDebug() << "We have received message from ZK: " << fields.text;
+            qCDebug(lcCommands) << "We have received message from ZK: " << fields.text;
         }
         return;
     }
@@ -263,8 +264,8 @@ void usb_handler::onUnexpectedPacketReceived(KelmPacket_t packet)
     if (!fields.text.isEmpty())
         message += QStringLiteral(" (") + fields.text + QStringLiteral(")");
     emit importantMessage(message, QMessageBox::Critical);
-    qDebug() << "We have error and received message from ZK: " << message;
-    qDebug() << QStringLiteral("for packsize=%1, uid=%2, result=%3, arg_len=%4")
+    qCDebug(lcCommands) << "We have error and received message from ZK: " << message;
+    qCDebug(lcCommands) << QStringLiteral("for packsize=%1, uid=%2, result=%3, arg_len=%4")
                     .arg(p.size())
                     .arg(fields.uuid)
                     .arg(fields.result)
@@ -322,7 +323,7 @@ void usb_handler::parameterCmd(DevCommandsId_t cmd, const TransfData_t &data)
     case CMD_SET_DIGITAL_OUTPUT:
     case CMD_RESET_DIGITAL_OUTPUT:
         if (n < 1 || n > 12) {
-            qWarning() << "Digital output number out of range" << n;
+            qCWarning(lcCommands) << "Digital output number out of range" << n;
             emit releaseCntrButton();
             return;
         }
@@ -332,7 +333,7 @@ void usb_handler::parameterCmd(DevCommandsId_t cmd, const TransfData_t &data)
     case CMD_SET_EXT_DIGITAL_OUTPUT:
     case CMD_RESET_EXT_DIGITAL_OUTPUT:
         if (n < 1 || n > 15) {
-            qWarning() << "Expansion output number out of range" << n;
+            qCWarning(lcCommands) << "Expansion output number out of range" << n;
             emit releaseCntrButton();
             return;
         }
@@ -440,7 +441,7 @@ void usb_handler::deviceCmd(DevCommandsId_t cmd, const TransfData_t &data)
         break;
     }
     if (!argumentOk) {
-        qWarning() << "Command" << int(cmd) << "refused: its argument byte is missing or out of range";
+        qCWarning(lcCommands) << "Command" << int(cmd) << "refused: its argument byte is missing or out of range";
         if (!connected)
             emit cmdDisconDenied();
         emit releaseCntrButton();

@@ -3,6 +3,7 @@
 
 #include "answerauthorizationfilter.h"
 #include "cconfiguratorhandlerport.h"
+#include "commandslog.h"
 #include "ekelm_connect_to_dev_res.h"
 #include "iobjdataexchange.h"
 #include "kelmpayloads.h"
@@ -133,14 +134,14 @@ void usb_handler::connectCmd()
         bufferSize = uint16_t(size & 0xFFFF);
     }
     if (!recognised) {
-        qCritical() << "getDownState KELM_DEVICE_TYPE error";
+        qCCritical(lcCommands) << "getDownState KELM_DEVICE_TYPE error";
         emit status_message(tr("Устройство не опознано"));
         emit unlockGui();
         emit device_disconnected(false);
         return;
     }
     if (!bufferKnown) {
-        qCritical() << "getDownState KELM_INPUT_BUFFER_SIZE error";
+        qCCritical(lcCommands) << "getDownState KELM_INPUT_BUFFER_SIZE error";
         inBuffSize = DefaultInBuffSize;
     } else if (bufferSize == 0) {
         inBuffSize = DefaultInBuffSize;

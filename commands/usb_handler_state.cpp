@@ -2,6 +2,7 @@
 #include "usb_handler.h"
 
 #include "cconfiguratorhandlerport.h"
+#include "commandslog.h"
 #include "iobjdataexchange.h"
 #include "kelmprotocolcommands.h"
 
@@ -94,7 +95,7 @@ UsbErrors_t usb_handler::download_state(EStateType state_type, uint8_t irqPermit
                 dataObj->getSensData(id, ok, info);
             }
             if (!ok) {
-                qCritical() << "Why getSensInfo is'nt ok?";
+                qCCritical(lcCommands) << "Why getSensInfo is'nt ok?";
                 continue;
             }
             statusText = tr("Чтение параметра ") + info.name + QStringLiteral("- ")
@@ -123,7 +124,7 @@ UsbErrors_t usb_handler::download_state(EStateType state_type, uint8_t irqPermit
                 dataObj->getSensData(req.id, ok, info);
             }
             if (!ok) {
-                qCritical() << "Error in usb_handler::download_state(EStateType state_type, bool irqPermit)";
+                qCCritical(lcCommands) << "Error in usb_handler::download_state(EStateType state_type, bool irqPermit)";
                 continue;
             }
             QByteArray value;
@@ -138,26 +139,26 @@ UsbErrors_t usb_handler::download_state(EStateType state_type, uint8_t irqPermit
                     bool found = false;
                     dataObj->getSensData(req.id, found, again);
                     if (!found) {
-                        qCritical() << "Error in dataObj->getSensData";
+                        qCCritical(lcCommands) << "Error in dataObj->getSensData";
                     } else {
                         again.received = 1;
                         bool flagsOk = false;
                         dataObj->setSensStateFlags(req.id, flagsOk, again);
                         if (!flagsOk)
-                            qCritical() << "Error in dataObj->setSensStateFlags";
+                            qCCritical(lcCommands) << "Error in dataObj->setSensStateFlags";
                     }
                     stored = true;
                 }
                 if (stored && port->portParams().connectionKind == 2)
                     emit oneParamStateUpdated(state_type);
             } else if (r == NoError) {
-                qCritical() << QStringLiteral("Wrong parametr Data Size while read state id = %1. "
+                qCCritical(lcCommands) << QStringLiteral("Wrong parametr Data Size while read state id = %1. "
                                               "Expected size = %2received size from ZK = %3")
                                    .arg(req.id)
                                    .arg(info.size)
                                    .arg(value.size());
             } else if (r == RecvWrongResult) {
-                qDebug() << QStringLiteral("UsbErrors_t::RecvWrongResult. It is may be sensor absends id = %1")
+                qCDebug(lcCommands) << QStringLiteral("UsbErrors_t::RecvWrongResult. It is may be sensor absends id = %1")
                                 .arg(req.id);
             } else {
                 return linkFailure(UsbErrors_t(r));

@@ -8,6 +8,7 @@
 #include "canfirmwarewait.h"
 #include "canproimage.h"
 #include "cconfiguratorhandlerport.h"
+#include "commandslog.h"
 #include "csystem.h"
 #include "downloadcursor.h"
 #include "kelmpayloads.h"
@@ -68,7 +69,7 @@ void usb_handler::transferCmd(DevCommandsId_t cmd)
     } else if (r == OperationCanceled || r == CanceledByDisconnection) {
         switch (cmd) {
         case CMD_UPDATE_FIRMWARE:
-            qCritical() << "Uploading cancelled by disconnection command";
+            qCCritical(lcCommands) << "Uploading cancelled by disconnection command";
             text = tr("Передача прошивки отменена");
             break;
         case CMD_DOWNLOAD_SETTINGS: text = tr("Загрузка настроек отменена"); break;
@@ -77,7 +78,7 @@ void usb_handler::transferCmd(DevCommandsId_t cmd)
         }
     } else {
         if (cmd == CMD_DOWNLOAD_SETTINGS)
-            qCritical() << "Error ing settings";
+            qCCritical(lcCommands) << "Error ing settings";
         text = errorText(r);
         icon = QMessageBox::Critical;
     }
@@ -118,7 +119,7 @@ void usb_handler::uploadCanFwCmd()
         emit can_upd_fail();
         emit importantMessage(text, QMessageBox::Critical);
     } else {
-        qCritical() << "Error ing settings";
+        qCCritical(lcCommands) << "Error ing settings";
         emit status_message(errorText(r));
         emit can_upd_fail();
         emit importantMessage(errorText(r), QMessageBox::Critical);
@@ -138,7 +139,7 @@ UsbErrors_t checkBetweenChunks(usb_handler &handler)
     if (r != NoError)
         return r;
     if (WorkerStop::requested()) {
-        qWarning() << "Cancelled";
+        qCWarning(lcCommands) << "Cancelled";
         return OperationCanceled;
     }
     return NoError;
@@ -150,11 +151,11 @@ UsbErrors_t usb_handler::uploadFile(const QByteArray &name, const QByteArray &da
 {
     const UploadPlan plan(inBuffSize, data.size());
     if (plan.verdict() == UploadPlan::BufferTooSmall) {
-        qCritical() << "Upload refused: input buffer size" << inBuffSize << "leaves no room for data";
+        qCCritical(lcCommands) << "Upload refused: input buffer size" << inBuffSize << "leaves no room for data";
         return DeviceMemoryError;
     }
     if (plan.verdict() == UploadPlan::TooManyChunks) {
-        qCritical() << "Upload refused:" << data.size() << "bytes need more than" << UploadPlan::kMaxChunkCount
+        qCCritical(lcCommands) << "Upload refused:" << data.size() << "bytes need more than" << UploadPlan::kMaxChunkCount
                     << "chunks";
         return FileMemoryError;
     }
@@ -167,7 +168,7 @@ UsbErrors_t usb_handler::uploadFile(const QByteArray &name, const QByteArray &da
         const int length = plan.chunkLength(i);
         if (plan.lastChunkSize() == 0)
             return LastChunkZeroSize;
-        qDebug() << "Send chunk" << i;
+        qCDebug(lcCommands) << "Send chunk" << i;
         emit status_message(tr("Передача фрагмента") + " " + QString::number(i) + tr(" из ") + QString::number(count));
         const KelmPacket_t request =
             KelmPayloads::buildFileUploadChunk(name, uint16_t(i), count, data.mid(plan.chunkOffset(i), length));
@@ -182,21 +183,21 @@ UsbErrors_t usb_handler::uploadFile(const QByteArray &name, const QByteArray &da
         const UsbErrors_t r = KelmPayloads::readFileUploadAnswer(answer.usefulLoad, result);
         switch (r) {
         case NoError:
-            qDebug() << "Chunk sucessfuly sended" << i;
+            qCDebug(lcCommands) << "Chunk sucessfuly sended" << i;
             break;
         case RecvNotEnoughBytes:
             return r;
         case RecvWrongResult:
-            qDebug() << "Recv wrong result" << result;
+            qCDebug(lcCommands) << "Recv wrong result" << result;
             return r;
         case RecvWrongSignature:
-            qDebug() << "Recv signature error" << result;
+            qCDebug(lcCommands) << "Recv signature error" << result;
             return r;
         case RecvWrongFileName:
-            qDebug() << "Recv file name error" << result;
+            qCDebug(lcCommands) << "Recv file name error" << result;
             return r;
         default:
-            qDebug() << "Recv chunk sequence error" << result;
+            qCDebug(lcCommands) << "Recv chunk sequence error" << result;
             if (attempts <= 1)
                 return RecvWrongChunkSequence;
             return uploadFile(name, data, uint8_t(attempts - 1));
@@ -212,7 +213,7 @@ UsbErrors_t usb_handler::downloadFile(const QByteArray &name, QByteArray &out)
     const bool isLog = name.contains("LOG");
     DownloadCursor cursor;
     while (cursor.hasNext()) {
-        qDebug() << "Send request" << cursor.remaining();
+        qCDebug(lcCommands) << "Send request" << cursor.remaining();
         const UsbErrors_t c = checkBetweenChunks(*this);
         if (c != NoError)
             return c;
@@ -229,19 +230,19 @@ UsbErrors_t usb_handler::downloadFile(const QByteArray &name, QByteArray &out)
         case NoError:
             break;
         case RecvFileBusy:
-            qDebug() << "GET_FILE_BUSY";
+            qCDebug(lcCommands) << "GET_FILE_BUSY";
             emit bar_percentage(0);
             return r;
         case RecvGetFileOutData:
-            qDebug() << "GET_FILE_OUT_OF_DATA";
+            qCDebug(lcCommands) << "GET_FILE_OUT_OF_DATA";
             emit bar_percentage(0);
             return r;
         case FileMemoryError:
-            qDebug() << "GET_FILE_MEMORY_ERROR";
+            qCDebug(lcCommands) << "GET_FILE_MEMORY_ERROR";
             emit bar_percentage(0);
             return r;
         case RecvWrongFileName:
-            qDebug() << "GET_FILE_FILENAME_ERROR";
+            qCDebug(lcCommands) << "GET_FILE_FILENAME_ERROR";
             emit bar_percentage(0);
             return r;
         default:
@@ -249,7 +250,7 @@ UsbErrors_t usb_handler::downloadFile(const QByteArray &name, QByteArray &out)
         }
         if (cursor.isFirst()) {
             if (!cursor.takeFileSize(piece.fileSize)) {
-                qCritical() << "Download refused: the terminal states a file of" << piece.fileSize << "bytes";
+                qCCritical(lcCommands) << "Download refused: the terminal states a file of" << piece.fileSize << "bytes";
                 emit bar_percentage(0);
                 return RecvWrongDataSize;
             }
@@ -263,7 +264,7 @@ UsbErrors_t usb_handler::downloadFile(const QByteArray &name, QByteArray &out)
             }
         } else {
             if (!cursor.requestInsideFile()) {
-                qCritical() << "Download refused: piece at" << cursor.position() << "outside the file";
+                qCCritical(lcCommands) << "Download refused: piece at" << cursor.position() << "outside the file";
                 emit bar_percentage(0);
                 return RecvWrongDataSize;
             }
@@ -273,7 +274,7 @@ UsbErrors_t usb_handler::downloadFile(const QByteArray &name, QByteArray &out)
         }
         cursor.advance();
         emit bar_percentage(cursor.progress());
-        qDebug() << "Chunk sucessfuly received" << cursor.remaining();
+        qCDebug(lcCommands) << "Chunk sucessfuly received" << cursor.remaining();
     }
     emit bar_percentage(0);
     return NoError;

@@ -1,6 +1,7 @@
 #include "abstactanswerfilter.h"
 
 #include "lebytes.h"
+#include "linklog.h"
 
 #include <QDebug>
 
@@ -8,14 +9,14 @@ bool AbstactAnswerFilter::isParamAnswerTo(const KelmPacket_t &packet, uint32_t u
 {
     if (packet.type != 2) {
         if (logWrongType)
-            qDebug() << "Recv wrong message type" << int(packet.type);
+            qCDebug(lcLink) << "Recv wrong message type" << int(packet.type);
         return false;
     }
     if (packet.usefulLoad.size() < minSize)
         return false;
     const uint32_t got = readLe32(packet.usefulLoad, 0);
     if (got != uuid) {
-        qDebug() << "Recv wrong UUID" << got << "but expected " << uuid;
+        qCDebug(lcLink) << "Recv wrong UUID" << got << "but expected " << uuid;
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "answerdownloadfilefilter.h"
 
 #include "lebytes.h"
+#include "linklog.h"
 
 #include <QDebug>
 
@@ -13,7 +14,7 @@ bool AnswerDownloadFileFilter::checkAnswer(const KelmPacket_t &packet)
 {
     const QByteArray &p = packet.usefulLoad;
     if (packet.type != 9) {
-        qDebug() << "Recv wrong message type" << int(packet.type);
+        qCDebug(lcLink) << "Recv wrong message type" << int(packet.type);
         return false;
     }
     if (p.size() < 17)

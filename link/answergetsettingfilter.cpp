@@ -1,6 +1,7 @@
 #include "answergetsettingfilter.h"
 
 #include "lebytes.h"
+#include "linklog.h"
 
 #include <QDebug>
 
@@ -19,13 +20,13 @@ bool AnswerGetSettingFilter::checkAnswer(const KelmPacket_t &packet)
         return false;
     const uint16_t id = readLe16(p, 6);
     if (id != m_paramId) {
-        qDebug() << "Recv wrong setting ID" << id;
+        qCDebug(lcLink) << "Recv wrong setting ID" << id;
         return false;
     }
     const uint8_t size = readU8(p, 8);
     if (size != m_valueSize) {
-        qDebug() << "Recv wrong setting size" << int(size);
-        qDebug() << "Must be" << m_valueSize;
+        qCDebug(lcLink) << "Recv wrong setting size" << int(size);
+        qCDebug(lcLink) << "Must be" << m_valueSize;
         return false;
     }
     return true;

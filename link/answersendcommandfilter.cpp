@@ -1,5 +1,7 @@
 #include "answersendcommandfilter.h"
 
+#include "linklog.h"
+
 #include <QDebug>
 
 AnswerSendCommandFilter::AnswerSendCommandFilter(uint32_t uuid)
@@ -11,6 +13,6 @@ bool AnswerSendCommandFilter::checkAnswer(const KelmPacket_t &packet)
 {
     if (!isParamAnswerTo(packet, m_uuid, 6, true))
         return false;
-    qDebug() << "Setting sucessfuly sended";
+    qCDebug(lcLink) << "Setting sucessfuly sended";
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "abstactanswerfilter.h"
 #include "kelmpacketadapter.h"
+#include "linklog.h"
 #include "relaymessages.h"
 #include "requestanswersession.h"
 
@@ -174,7 +175,7 @@ QList<TDeviceToConfigInfo> CConfiguratorHandlerPort::parseDeviceList(const KelmP
 {
     QList<TDeviceToConfigInfo> devices;
     if (relayParseDeviceList(packet.usefulLoad, devices) == RelayListParse::Malformed)
-        qCritical() << "Fail size of devlist cmd answer";
+        qCCritical(lcLink) << "Fail size of devlist cmd answer";
     return devices;
 }
 
@@ -249,7 +250,7 @@ void CConfiguratorHandlerPort::offerToSessions(const KelmPacket_t &packet)
             continue;
         AbstactAnswerFilter *filter = m_filters.value(id, nullptr);
         if (!filter) {
-            qCritical().noquote() << tr("What the fuck?");
+            qCCritical(lcLink).noquote() << tr("What the fuck?");
             continue;
         }
         if (!filter->checkAnswer(packet))

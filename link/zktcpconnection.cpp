@@ -1,6 +1,7 @@
 #include "zktcpconnection.h"
 
 #include "kelmpackettype.h"
+#include "linklog.h"
 #include "relaymessages.h"
 #include "requestanswersession.h"
 #include "usberrors.h"
@@ -155,7 +156,7 @@ uint8_t ZkTcpConnection::findDevice()
     }
     uint8_t result = EKelm_connect_error;
     if (!relayReadConnectResult(m_confirmPayload, result)) {
-        qCritical().noquote() << tr("Why we have been received packet with usefulLoad == 0? ");
+        qCCritical(lcLink).noquote() << tr("Why we have been received packet with usefulLoad == 0? ");
         return failFind();
     }
     if (result != EKelm_connect_ok) {

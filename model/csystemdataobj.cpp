@@ -1,5 +1,7 @@
 #include "csystemdataobj.h"
 
+#include "modellog.h"
+
 #include <QtEndian>
 #include <QDebug>
 #include <cstring>
@@ -107,7 +109,7 @@ void CSystemDataObj::setSensData(uint16_t id, bool &ok, const QByteArray &raw)
     if (it == m_sensInfo.end())
         return;
     if (it->locked) {
-        qCritical("Attempt to write readonly state");
+        qCCritical(lcModel, "Attempt to write readonly state");
         return;
     }
     if (raw.size() < it->size)
@@ -276,7 +278,7 @@ void CSystemDataObj::setSensPresentRun(uint16_t firstId, uint16_t count, bool pr
     for (uint32_t id = firstId; id < uint32_t(firstId) + count; ++id) {
         auto it = m_sensInfo.find(static_cast<uint16_t>(id));
         if (it == m_sensInfo.end()) {
-            qCritical().noquote() << QStringLiteral("The sensor having id = %1 don't exists").arg(id);
+            qCCritical(lcModel).noquote() << QStringLiteral("The sensor having id = %1 don't exists").arg(id);
             continue;
         }
         it->present = present ? 1 : 0;

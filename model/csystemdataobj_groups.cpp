@@ -1,6 +1,8 @@
 // The 19 state groups and the sub-group titles of the state records.
 #include "csystemdataobj.h"
 
+#include "modellog.h"
+
 #include <QDebug>
 
 void CSystemDataObj::fillStateGroupParams()
@@ -53,7 +55,7 @@ void CSystemDataObj::fillStateGroupParams()
         const StateGroupParams_t &r = m_stateGroups.at(i);
         if (r.title == unset.title && r.kind == unset.kind && r.firstId == unset.firstId
             && r.lastId == unset.lastId && r.sensIds == unset.sensIds) {
-            qCritical().noquote() << QStringLiteral("Not all the bounds min and max are filled for i = %1 ").arg(i)
+            qCCritical(lcModel).noquote() << QStringLiteral("Not all the bounds min and max are filled for i = %1 ").arg(i)
                     + QStringLiteral("in metod CSystemDataObj::fillStateGroupParams()");
         }
     }
@@ -103,5 +105,5 @@ void CSystemDataObj::fillStateSubgroupTitles()
         }
     }
     if (m_sensInfo.size() != CSystem::SENSOR_TABLE_SIZE)
-        qCritical("What is that?");
+        qCCritical(lcModel, "What is that?");
 }

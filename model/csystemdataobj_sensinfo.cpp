@@ -1,6 +1,8 @@
 // The state records, rebuilt from the dictionary, and the dictionary check.
 #include "csystemdataobj.h"
 
+#include "modellog.h"
+
 #include <QDebug>
 #include <QSet>
 #include <QTextCodec>
@@ -19,7 +21,7 @@ QString decodeFixed(QTextCodec *codec, const char *text, int room)
 
 void critical(const QString &text)
 {
-    qCritical().noquote() << text;
+    qCCritical(lcModel).noquote() << text;
 }
 
 } // namespace
@@ -87,7 +89,7 @@ void CSystemDataObj::fillSensInfo()
         reportDuplicateSensorIds(CSystem::sensor_table, CSystem::SENSOR_TABLE_SIZE);
     }
     if (m_sensInfo.size() != CSystem::SENSOR_TABLE_SIZE)
-        qCritical("What is that?");
+        qCCritical(lcModel, "What is that?");
 }
 
 void CSystemDataObj::checkSensorTables(const SensorTableRow_t *rows, int rowCount,

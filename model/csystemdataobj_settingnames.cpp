@@ -1,6 +1,8 @@
 // The setting name table: name and group of every setting id, in ascending id order.
 #include "csystemdataobj.h"
 
+#include "modellog.h"
+
 #include <QDebug>
 
 void CSystemDataObj::AddSettingName(uint16_t id, const QString &name, const QString &level1,
@@ -8,7 +10,7 @@ void CSystemDataObj::AddSettingName(uint16_t id, const QString &name, const QStr
                                     const QString &level5)
 {
     if (m_settingNames.contains(id)) {
-        qCritical().noquote() << QStringLiteral("Ошибка Возникла в методе CSystemDataObj::AddSettingName")
+        qCCritical(lcModel).noquote() << QStringLiteral("Ошибка Возникла в методе CSystemDataObj::AddSettingName")
                 + QStringLiteral("элемент с адресом %1 уже существует").arg(id);
         return;
     }

@@ -1,6 +1,8 @@
 // The settings list: one descriptor per setting element, in image order.
 #include "csystemdataobj.h"
 
+#include "modellog.h"
+
 #include <QDebug>
 
 void CSystemDataObj::fillSettingsInfo()
@@ -32,7 +34,7 @@ void CSystemDataObj::fillSettingsInfo()
         store(info);
     }
     if (!ended) {
-        qCritical().noquote()
+        qCCritical(lcModel).noquote()
             << QStringLiteral("Прошли весь цикл, но так и не было надено параметра  с нулевым размером (set.Info.size)");
     }
 
@@ -65,7 +67,7 @@ void CSystemDataObj::fillSettingsInfo()
             if (id == 3004) {
                 const auto sens = m_sensInfo.constFind(index);
                 if (sens == m_sensInfo.constEnd()) {
-                    qCritical().noquote()
+                    qCCritical(lcModel).noquote()
                         << QStringLiteral("What the fuck? Setting available while sensor is lost. id = %1, subid = %2")
                                .arg(id)
                                .arg(index);
@@ -73,14 +75,14 @@ void CSystemDataObj::fillSettingsInfo()
                 }
                 if (sens->locked || sens->readOnce || sens->noTransmit)
                     continue;
-                qCritical().noquote()
+                qCCritical(lcModel).noquote()
                     << QStringLiteral("What the fuck? Why found setting id=%1, subid=%2 isn't seen by the function Get_setting")
                            .arg(id)
                            .arg(index);
                 store(info);
                 continue;
             }
-            qCritical().noquote()
+            qCCritical(lcModel).noquote()
                 << QStringLiteral("What the fuck? Why found setting id=%1, subid=%2 isn't seen by the function Get_setting")
                        .arg(id)
                        .arg(index);

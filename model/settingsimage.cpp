@@ -1,5 +1,6 @@
 #include "settingsimage.h"
 
+#include "modellog.h"
 #include "tea.h"
 #include "teamackey.h"
 
@@ -24,14 +25,14 @@ void appendU16(QByteArray &out, uint16_t v)
 void logSkipped(SettingsImage::Source source, uint16_t id, uint16_t index, uint16_t itemSize, uint16_t found)
 {
     if (source == SettingsImage::Source::SettingsFile) {
-        qCritical().noquote() << QStringLiteral("Error setting size, ID = ") + QString::number(id)
+        qCCritical(lcModel).noquote() << QStringLiteral("Error setting size, ID = ") + QString::number(id)
                 + QStringLiteral(" SIZE = ") + QString::number(itemSize);
         return;
     }
     if (found == 0)
-        qCritical("Setting id=%d, subid=%d not found\n", id, index);
+        qCCritical(lcModel, "Setting id=%d, subid=%d not found\n", id, index);
     else
-        qCritical("Error setting %d recv size: %d, while real_size is: %d\n", id, itemSize, found);
+        qCCritical(lcModel, "Error setting %d recv size: %d, while real_size is: %d\n", id, itemSize, found);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "csystem.h"
 #include "prompts.h"
 #include "ui_mainwindow.h"
+#include "uilog.h"
 #include "usb_handler.h"
 
 #include <QDebug>
@@ -70,7 +71,7 @@ void MainWindow::on_SaveLOG_clicked()
     const QByteArray text = ui->LOGOutput->toPlainText().toUtf8();
     if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
         return;
-    qCritical().noquote() << tr("Error file opening");
+    qCCritical(lcUi).noquote() << tr("Error file opening");
     Prompts::show(this, QMessageBox::Critical, tr("Ошибка"),
                   tr("Не удается открыть файл, возможно он открыт в другом приложении"));
 }

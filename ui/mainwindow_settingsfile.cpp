@@ -4,6 +4,7 @@
 #include "csystem.h"
 #include "prompts.h"
 #include "settingsfile.h"
+#include "uilog.h"
 
 #include <QMessageBox>
 
@@ -15,7 +16,7 @@ void MainWindow::on_SettingsToFile_clicked()
         return;
     if (SettingsFile::save(path, *m_dataBlock, &m_dataMutex) == SettingsFile::Ok)
         return;
-    qCritical("Error file opening");
+    qCCritical(lcUi, "Error file opening");
     Prompts::show(this, QMessageBox::Critical, tr("Ошибка"), tr("Не удается открыть файл"));
 }
 
@@ -26,7 +27,7 @@ void MainWindow::on_SettingsFromFile_clicked()
     if (m_lastFirmwareFile.isEmpty())
         return;
     if (SettingsFile::load(m_lastFirmwareFile, *m_dataBlock, &m_dataMutex) != SettingsFile::Ok) {
-        qCritical("Error file opening");
+        qCCritical(lcUi, "Error file opening");
         Prompts::show(this, QMessageBox::Critical, tr("Ошибка"), tr("Не удается открыть файл"));
         return;
     }

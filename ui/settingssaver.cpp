@@ -1,5 +1,7 @@
 #include "settingssaver.h"
 
+#include "uilog.h"
+
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
@@ -44,7 +46,7 @@ bool SettingsSaver::save(const QString& fileName) const
     const QString name = chooseName(fileName);
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "SettingsSaver: cannot open" << name << "for writing:" << file.errorString();
+        qCWarning(lcUi) << "SettingsSaver: cannot open" << name << "for writing:" << file.errorString();
         return false;
     }
     QDataStream out(&file);
@@ -56,7 +58,7 @@ bool SettingsSaver::save(const QString& fileName) const
     for (const QString& key : qAsConst(keys))
         out << key << m_store.value(key);
     if (out.status() != QDataStream::Ok || !file.commit()) {
-        qWarning() << "SettingsSaver: writing" << name << "failed:" << file.errorString();
+        qCWarning(lcUi) << "SettingsSaver: writing" << name << "failed:" << file.errorString();
         return false;
     }
     return true;
@@ -70,7 +72,7 @@ bool SettingsSaver::load(const QString& fileName)
     if (!file.exists())
         return false;
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "SettingsSaver: cannot open" << name << "for reading:" << file.errorString();
+        qCWarning(lcUi) << "SettingsSaver: cannot open" << name << "for reading:" << file.errorString();
         return false;
     }
     QDataStream in(&file);
@@ -79,7 +81,7 @@ bool SettingsSaver::load(const QString& fileName)
     quint32 count = 0;
     in >> first >> second;
     if (in.status() != QDataStream::Ok || first != FirstMark || second != SecondMark) {
-        qWarning() << "SettingsSaver:" << name << "is not a preferences file";
+        qCWarning(lcUi) << "SettingsSaver:" << name << "is not a preferences file";
         return false;
     }
     in >> count;
@@ -95,7 +97,7 @@ bool SettingsSaver::load(const QString& fileName)
             entries.insert(key, value);
     }
     if (in.status() != QDataStream::Ok) {
-        qWarning() << "SettingsSaver:" << name << "is damaged; its preferences are ignored";
+        qCWarning(lcUi) << "SettingsSaver:" << name << "is damaged; its preferences are ignored";
         return false;
     }
     m_store = entries;
