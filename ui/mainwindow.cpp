@@ -10,9 +10,11 @@
 #include "settingssaver.h"
 #include "settngsconfiguratorwidget.h"
 #include "ui_mainwindow.h"
+#include "uilog.h"
 #include "usb_handler.h"
 
 #include <QDebug>
+#include <QLibraryInfo>
 #include <QMutexLocker>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -46,7 +48,7 @@ QTextCodec* MainWindow::logCodecFor(const QByteArray& name)
         return codec;
     // Latin-1 turns every byte into one character: the LOG stays readable
     // in its ASCII parts and nothing is dropped.
-    qCritical() << "Text codec" << name << "is missing; the device LOG is shown as Latin-1";
+    qCCritical(lcUi) << "Text codec" << name << "is missing; the device LOG is shown as Latin-1";
     return QTextCodec::codecForName("ISO-8859-1");
 }
 
@@ -105,7 +107,9 @@ MainWindow::MainWindow(CSystem* dataBlock, IObjDataExchange* dataExchange, QWidg
         m_devTypeMap.insert(DeviceTypeTable.at(i).id, uint16_t(i));
 
     if (!m_translator.load(QStringLiteral(":/QtLanguage_en.qm")))
-        qWarning() << "English catalogue not found; English texts stay untranslated";
+        qCWarning(lcUi) << "English catalogue not found; English texts stay untranslated";
+    if (!m_qtTranslator.load(QStringLiteral("qtbase_ru"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        qCWarning(lcUi) << "Qt's Russian catalogue not found; standard dialogs stay in English";
 
     ui->LabelButton->hide();
     ui->PrinterSettingsBtn->hide();
@@ -136,6 +140,9 @@ MainWindow::MainWindow(CSystem* dataBlock, IObjDataExchange* dataExchange, QWidg
     bool tcpSelected = false;
     QString comPort;
     readPreferences(ip, tcpPort, tcpSelected, comPort);
+    // The handler names parameters in its status texts from the start.
+    QMetaObject::invokeMethod(m_usbHandler, "set_current_language", Qt::QueuedConnection,
+                              Q_ARG(uint8_t, m_selectedLanguage));
 
     emit confSettingsChanged(m_confSettings);
 
@@ -179,7 +186,7 @@ MainWindow::~MainWindow()
     m_workerThread.requestInterruption();
     m_workerThread.quit();
     if (!m_workerThread.wait(m_workerStopTimeoutMs)) {
-        qCritical() << "The command handler's thread did not end in time; it is terminated";
+        qCCritical(lcUi) << "The command handler's thread did not end in time; it is terminated";
         m_workerThread.terminate();
         m_workerThread.wait();
     }

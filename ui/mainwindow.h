@@ -228,6 +228,8 @@ private:
     QPointer<QAbstractButton> m_busyButton;
     PortParameters_t m_portParams;
     QTranslator m_translator;
+    // Qt's own Russian texts (standard buttons, file dialogs), installed with Russian.
+    QTranslator m_qtTranslator;
     uint8_t m_selectedLanguage = 0;
     uint8_t m_appliedDevType = NothingApplied;
     uint8_t m_appliedLanguage = NothingApplied;

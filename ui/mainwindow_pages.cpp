@@ -13,6 +13,7 @@
 #include "settngsconfiguratorwidget.h"
 #include "state/systemstatepage.h"
 #include "ui_mainwindow.h"
+#include "uilog.h"
 #include "usb_handler.h"
 
 #include <QApplication>
@@ -48,7 +49,7 @@ void MainWindow::buildStateTabMap()
     for (int i = 0; i < 4 && i < ui->sysStateTabs->count(); ++i)
         m_stateTabMap.insert(ui->sysStateTabs->tabText(i), EStateType(i));
     if (ui->sysStateTabs->count() > 4)
-        qCritical() << "you are needed to add a tabsStates item here";
+        qCCritical(lcUi) << "you are needed to add a tabsStates item here";
 }
 
 void MainWindow::removeDeviceTabs()
@@ -182,10 +183,13 @@ void MainWindow::fillDevTypeCombo(uint8_t devType)
 
 void MainWindow::retranslateWindow(uint8_t language)
 {
-    if (language == 1)
+    if (language == 1) {
+        QCoreApplication::removeTranslator(&m_qtTranslator);
         QCoreApplication::installTranslator(&m_translator);
-    else
+    } else {
         QCoreApplication::removeTranslator(&m_translator);
+        QCoreApplication::installTranslator(&m_qtTranslator);
+    }
     ui->retranslateUi(this);
     emit retranslate(language);
     m_connectionWindow->retranslate(language);
