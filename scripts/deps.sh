@@ -3,6 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config
       qtbase5-dev libqt5serialport5-dev qttools5-dev qttools5-dev-tools
+      qttranslations5-l10n
       clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do

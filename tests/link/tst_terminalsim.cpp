@@ -5,6 +5,7 @@
 #include "kelmpacketcodec.h"
 #include "kelmpayloads.h"
 #include "lebytes.h"
+#include "simulatedrelay.h"
 #include "simulatedterminal.h"
 #include "tea.h"
 #include "teamackey.h"
@@ -14,7 +15,6 @@
 #include <QProcess>
 #include <QSerialPort>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 #include <QTextCodec>
 #include <cstring>
@@ -492,25 +492,27 @@ void TestTerminalSim::standalonePty()
 
 void TestTerminalSim::standaloneRelay()
 {
-    quint16 free = 0;
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        free = probe.serverPort();
-    }
+    // Port 0: the relay picks a free port and prints it.
     QProcess sim;
-    sim.start(simPath(), {QStringLiteral("--relay"), QString::number(free), QStringLiteral("--timeout"),
-                          QStringLiteral("1")});
+    sim.start(simPath(), {QStringLiteral("--relay"), QStringLiteral("0"), QStringLiteral("--timeout"),
+                          QStringLiteral("1"), QStringLiteral("--imei"), QStringLiteral("861230040000019")});
     QVERIFY(sim.waitForStarted(5000));
     QVERIFY(sim.waitForReadyRead(5000));
+    const QByteArray line = sim.readLine().trimmed();
+    QVERIFY2(line.startsWith("relay listening on 127.0.0.1:"), line.constData());
+    const quint16 listening = line.mid(line.lastIndexOf(':') + 1).toUShort();
+    QVERIFY(listening != 0);
     CConfiguratorHandlerPort port;
     PortParameters_t p;
     p.connectionKind = 2;
     p.serverAddress = QStringLiteral("127.0.0.1");
-    p.serverPort = free;
+    p.serverPort = listening;
     QVERIFY(port.updateServerParameters(p));
     const QList<TDeviceToConfigInfo> list = port.getServerDeviceList();
-    QCOMPARE(list.size(), 1);
+    // Two terminals, the second with an IMEI of its own (the last digit wraps).
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(0).toBytes(), SimulatedRelay::makeDevice("ZK-SIM", "861230040000019").toBytes());
+    QCOMPARE(list.at(1).toBytes(), SimulatedRelay::makeDevice("ZK-SIM-2", "861230040000010").toBytes());
     p.deviceInfo = list.first();
     port.updateServerParameters(p);
     QCOMPARE(port.findDevice(), uint8_t(0));
@@ -521,7 +523,12 @@ void TestTerminalSim::standaloneRelay()
 
 void TestTerminalSim::standaloneRefusesBadOptions()
 {
-    const QList<QStringList> bad = {{}, {"--pty", "--relay", "5000"}, {"--relay", "0"}};
+    const QList<QStringList> bad = {{},
+                                    {"--pty", "--relay", "5000"},
+                                    {"--relay", "70000"},
+                                    {"--pty", "--type", "256"},
+                                    {"--pty", "--imei", "86123004000001x"},
+                                    {"--pty", "--imei", "8612300400000112"}};
     for (const QStringList &args : bad) {
         QProcess sim;
         sim.start(simPath(), args);

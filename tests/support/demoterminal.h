@@ -14,6 +14,8 @@ class SimulatedTerminal;
 namespace DemoValues {
 void fillIdentity(SimulatedTerminal &terminal, uint8_t type, const QByteArray &imei);
 void tickIdentity(SimulatedTerminal &terminal, int second);
+void fillSettings(SimulatedTerminal &terminal, uint8_t type);
+void fillService(SimulatedTerminal &terminal, uint8_t type);
 }
 
 class DemoTerminal : public QObject

@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     const QCommandLineOption ptyOption(QStringLiteral("pty"),
                                        QStringLiteral("Serve on a pseudo-terminal; its path is the first line."));
     const QCommandLineOption relayOption(QStringLiteral("relay"),
-                                         QStringLiteral("Listen on 127.0.0.1:<port> as a relay server."),
+                                         QStringLiteral("Listen on 127.0.0.1:<port> as a relay server with two terminals in its list (0: a free port)."),
                                          QStringLiteral("port"));
     const QCommandLineOption timeoutOption(QStringLiteral("timeout"),
                                            QStringLiteral("Stop after <seconds> (default 600)."),
@@ -76,17 +76,20 @@ int main(int argc, char **argv)
     }
 
     const uint port = parser.value(relayOption).toUInt(&ok);
-    if (!ok || port == 0 || port > 65535) {
-        std::fprintf(stderr, "terminal-sim: --relay needs a port from 1 to 65535\n");
+    if (!ok || port > 65535) {
+        std::fprintf(stderr, "terminal-sim: --relay needs a port from 0 to 65535\n");
         return 2;
     }
     SimulatedRelay relay(&terminal);
-    relay.setDevices({SimulatedRelay::makeDevice("ZK-SIM", imei)});
+    // Both rows lead to the one simulated terminal; the second has an IMEI of its own.
+    QByteArray secondImei = imei;
+    secondImei[secondImei.size() - 1] = char('0' + (secondImei.at(secondImei.size() - 1) - '0' + 1) % 10);
+    relay.setDevices({SimulatedRelay::makeDevice("ZK-SIM", imei), SimulatedRelay::makeDevice("ZK-SIM-2", secondImei)});
     if (!relay.listen(quint16(port))) {
         std::fprintf(stderr, "terminal-sim: cannot listen on 127.0.0.1:%u\n", port);
         return 1;
     }
-    std::printf("relay listening on 127.0.0.1:%u\n", port);
+    std::printf("relay listening on 127.0.0.1:%u\n", unsigned(relay.port()));
     std::fflush(stdout);
     return app.exec();
 }
