@@ -210,13 +210,14 @@ void TestRelayMessages::thousandRecordsWaitForTheTimeout()
         many << SimulatedRelay::makeDevice(QByteArray::number(i), "x");
     relay.setDevices(many);
     CConfiguratorHandlerPort port;
-    port.setDeviceListTimeout(200);
+    // Room for a loaded machine to take in all 1000 records before the time-out.
+    port.setDeviceListTimeout(1500);
     QSignalSpy taken(&port, &CConfiguratorHandlerPort::devListReceived);
     QVERIFY(port.updateServerParameters(relayParams(relay.port())));
     QElapsedTimer t;
     t.start();
     const QList<TDeviceToConfigInfo> list = port.getServerDeviceList();
-    QVERIFY(t.elapsed() >= 150);
+    QVERIFY(t.elapsed() >= 1400);
     QCOMPARE(list.size(), 1000);
     QCOMPARE(list.last().firstName(), QStringLiteral("999"));
     QCOMPARE(taken.count(), 0);

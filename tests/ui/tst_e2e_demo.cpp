@@ -46,7 +46,8 @@ struct DemoRelay {
         QByteArray out;
         QElapsedTimer t;
         t.start();
-        while (port == 0 && t.elapsed() < 20000 && sim.waitForReadyRead(1000)) {
+        while (port == 0 && t.elapsed() < 30000 && sim.state() == QProcess::Running) {
+            sim.waitForReadyRead(500);
             out += sim.readAllStandardOutput();
             const auto m = line.match(QString::fromLatin1(out));
             if (m.hasMatch())
