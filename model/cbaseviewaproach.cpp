@@ -1,5 +1,6 @@
 #include "cbaseviewaproach.h"
 
+#include "modellog.h"
 #include "sensdatatype.h"
 
 #include <QtEndian>
@@ -68,7 +69,7 @@ bool CBaseViewAproach::hasRecords(const QList<const SensInfo_t *> &values, int n
 {
     if (values.size() >= needed)
         return true;
-    qCritical("size of sensors list must be no menee :) 1");
+    qCCritical(lcModel, "size of sensors list must be no menee :) 1");
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "csystemdataobj.h"
 
 #include "cmainviewaproach.h"
+#include "modellog.h"
 #include "multifuncviewaproach.h"
 
 #include <QDebug>
@@ -101,11 +102,11 @@ void CSystemDataObj::fillSensViews()
         const uint16_t id = item.sensIds.first();
         const auto record = m_sensInfo.constFind(id);
         if (record == m_sensInfo.constEnd())
-            qCritical("What the fuck?");
+            qCCritical(lcModel, "What the fuck?");
         else if (item.name.isEmpty())
             item.name = record->name;
         if (seen.contains(id))
-            qWarning().noquote() << QStringLiteral("Found Dublicat id = %1").arg(id);
+            qCWarning(lcModel).noquote() << QStringLiteral("Found Dublicat id = %1").arg(id);
         seen.insert(id);
     }
 }

@@ -1,5 +1,7 @@
 #include "tprintviewaproach.h"
 
+#include "modellog.h"
+
 #include <QDebug>
 
 ComStateViewAproach::ComStateViewAproach(QObject *parent)
@@ -93,7 +95,7 @@ void tPrintMuliSensorViewAproach::getValueText(const QList<const SensInfo_t *> &
                                                QString &nameText)
 {
     if (values.size() != 4) {
-        qCritical("Should be to add more items to sensors list or vista versa");
+        qCCritical(lcModel, "Should be to add more items to sensors list or vista versa");
         return;
     }
     const int n = sensorNumber;
