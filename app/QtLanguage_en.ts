@@ -2341,4 +2341,15 @@ is reset when a stop is detected</translation>
         <translation>Are you sure you want to remove the tag?</translation>
     </message>
 </context>
+<context>
+    <name>Can_loader</name>
+    <message>
+        <source>Выбор прошивки</source>
+        <translation>Firmware choice</translation>
+    </message>
+    <message>
+        <source>Выберите прошивку:</source>
+        <translation>Choose the firmware:</translation>
+    </message>
+</context>
 </TS>

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config
-      qtbase5-dev libqt5serialport5-dev qttools5-dev qttools5-dev-tools
+      qtbase5-dev libqt5serialport5-dev qttools5-dev qttools5-dev-tools qtkeychain-qt5-dev
       qttranslations5-l10n
       clang libclang-rt-14-dev)
 missing=()

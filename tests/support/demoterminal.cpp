@@ -10,6 +10,7 @@ DemoTerminal::DemoTerminal(SimulatedTerminal *terminal, uint8_t type, const QByt
     DemoValues::fillIdentity(*m_terminal, m_type, imei);
     DemoValues::fillSettings(*m_terminal, m_type);
     DemoValues::fillService(*m_terminal, m_type);
+    DemoValues::fillCanFw(*m_terminal, m_type);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &DemoTerminal::tick);
     m_timer.start();

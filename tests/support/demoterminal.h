@@ -16,6 +16,9 @@ void fillIdentity(SimulatedTerminal &terminal, uint8_t type, const QByteArray &i
 void tickIdentity(SimulatedTerminal &terminal, int second);
 void fillSettings(SimulatedTerminal &terminal, uint8_t type);
 void fillService(SimulatedTerminal &terminal, uint8_t type);
+// CAN processor boot information (bytes 11-13: 1, 0x0A, 0x12; byte 22 set).
+QByteArray demoCanBootInfo();
+void fillCanFw(SimulatedTerminal &terminal, uint8_t type);
 }
 
 class DemoTerminal : public QObject
