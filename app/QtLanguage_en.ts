@@ -2342,6 +2342,61 @@ is reset when a stop is detected</translation>
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>Сервер ПО CAN-процессора</source>
+        <translation>CAN MCU firmware server</translation>
+    </message>
+    <message>
+        <source>Адрес сервера:</source>
+        <translation>Server address:</translation>
+    </message>
+    <message>
+        <source>Недопустимый адрес сервера или учётная запись</source>
+        <translation>Invalid server address or account</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Загрузка ПО CAN-процессора с сервера, попытка %1 из %2</source>
+        <translation>Downloading the CAN MCU firmware from the server, attempt %1 of %2</translation>
+    </message>
+    <message>
+        <source>Обновление ПО CAN-процессора загружено</source>
+        <translation>CAN MCU firmware update downloaded</translation>
+    </message>
+    <message>
+        <source>Ошибка авторизации, неправильный логин или пароль</source>
+        <translation>Authorization error, wrong login or password</translation>
+    </message>
+    <message>
+        <source>Ошибка ID CAN-процессора</source>
+        <translation>CAN MCU ID error</translation>
+    </message>
+    <message>
+        <source>Ошибка подключения к серверу RUV-EZU</source>
+        <translation>Error connecting to the RUV-EZU server</translation>
+    </message>
+    <message>
+        <source>Для данного процессора обновления отсутствуют</source>
+        <translation>No updates for this MCU</translation>
+    </message>
+    <message>
+        <source>Ошибка памяти во время обновления</source>
+        <translation>Memory error during the update</translation>
+    </message>
+    <message>
+        <source>Обновление ПО CAN-процессора отменено</source>
+        <translation>CAN MCU firmware update cancelled</translation>
+    </message>
+    <message>
+        <source>Неизвестная ошибка во время загрузки ПО</source>
+        <translation>Unknown error while downloading the firmware</translation>
+    </message>
+</context>
+<context>
     <name>Can_loader</name>
     <message>
         <source>Выбор прошивки</source>

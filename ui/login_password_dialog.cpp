@@ -12,6 +12,7 @@ login_password_dialog::login_password_dialog(QWidget* parent)
     setWindowTitle(tr("Авторизация"));
     auto* layout = new QVBoxLayout(this);
     auto* loginEdit = new QLineEdit(this);
+    m_loginEdit = loginEdit;
     loginEdit->setObjectName(QStringLiteral("login"));
     auto* passEdit = new QLineEdit(this);
     passEdit->setObjectName(QStringLiteral("password"));
@@ -42,4 +43,10 @@ void login_password_dialog::set_login(const QString& loginstring)
 void login_password_dialog::set_pass(const QString& passstring)
 {
     m_password = passstring;
+}
+
+void login_password_dialog::presetLogin(const QString& login)
+{
+    m_loginEdit->setText(login);
+    m_login = login;
 }

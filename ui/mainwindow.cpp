@@ -214,6 +214,7 @@ void MainWindow::readPreferences(QString& ip, uint16_t& port, bool& tcpSelected,
         // The handler was built with the built-in value: it starts with this one.
         emit device_pin(factoryDefaultPin());
     }
+    readCanFwPreferences();
 }
 
 void MainWindow::writePreferences()
@@ -231,6 +232,7 @@ void MainWindow::writePreferences()
     m_settingsSaver->setValue(QStringLiteral("selected_language"), int(m_selectedLanguage));
     m_settingsSaver->setValue(QStringLiteral("comPort"), comPort);
     m_settingsSaver->setValue(QStringLiteral("configuratorSettings"), configuratorSettingsToPreference(m_confSettings));
+    writeCanFwPreferences();
     m_settingsSaver->save();
 }
 

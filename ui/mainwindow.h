@@ -3,6 +3,8 @@
 // for the device type and language in force.
 #pragma once
 
+#include "can_loader.h"
+#include "canfwaccount.h"
 #include "cmdirqpermitlevel_t.h"
 #include "configuratorsettings_t.h"
 #include "devcommandsid_t.h"
@@ -71,6 +73,10 @@ public:
     // Page builders of the state and settings pages.
     void buildSystemStatePage();
     void buildTrackSettingsPage();
+
+    // CAN processor firmware from the firmware server: true when fetched
+    // and handed to the command handler.
+    bool downloadCanFirmware();
 
     // Control locking.
     void lockControls(bool uninterruptible, QAbstractButton* busyButton);
@@ -178,6 +184,9 @@ public slots:
 
     void onChangeConfSettings(ConfiguratorSettings_t settings);
 
+    // The CAN firmware button: fetch the image and have it uploaded.
+    void update_can_fw();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -189,6 +198,11 @@ private:
 
     void readPreferences(QString& ip, uint16_t& port, bool& tcpSelected, QString& comPort);
     void writePreferences();
+    void readCanFwPreferences();
+    void writeCanFwPreferences();
+    // Asks for the firmware server and the account, filled in with the
+    // current ones; false when cancelled or refused (nothing is stored).
+    bool askCanFwAccount();
     void makeLinks();
     void retranslateWindow(uint8_t language);
     // What the page builders take from the window.
@@ -246,6 +260,13 @@ private:
     // The wireless sensor state widget, when its page is built.
     QPointer<QWidget> m_loraStateWidget;
     int m_workerStopTimeoutMs = 10000;
+    CanFwAccount m_canFwAccount;
+    Can_loader::Timeouts m_canFwTimeouts;
+    qint64 m_canFwDownloadCap = Can_loader::DefaultDownloadCap;
+    // All attempts of one press together.
+    int m_canFwDeadlineMs = 300000;
+    // The fetch under way, so a second press cancels it.
+    Can_loader* m_canFwLoader = nullptr;
 
     friend class MainWindowTestAccess;
 };

@@ -1,5 +1,7 @@
 #include "prompts.h"
 
+#include "login_password_dialog.h"
+
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QPrintDialog>
@@ -62,4 +64,15 @@ bool QtPrompts::choosePrinter(QWidget* parent, QPrinter* printer)
 {
     QPrintDialog dialog(printer, parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPrompts::getAccount(QWidget* parent, QString* login, QString* password)
+{
+    login_password_dialog dialog(parent);
+    dialog.presetLogin(*login);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *login = dialog.login();
+    *password = dialog.password();
+    return true;
 }

@@ -34,6 +34,9 @@ public:
                                     const QString& filter) = 0;
     // True when the user accepted the print dialog for this printer.
     virtual bool choosePrinter(QWidget* parent, QPrinter* printer) = 0;
+    // Login and password of a server account; the login comes filled in,
+    // the password field empty. False when cancelled.
+    virtual bool getAccount(QWidget* parent, QString* login, QString* password) = 0;
 
     // The prompts in use: Qt's own dialogs unless a test installed others.
     static Prompts& current();
@@ -57,4 +60,5 @@ public:
     QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                             const QString& filter) override;
     bool choosePrinter(QWidget* parent, QPrinter* printer) override;
+    bool getAccount(QWidget* parent, QString* login, QString* password) override;
 };

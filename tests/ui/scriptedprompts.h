@@ -14,6 +14,11 @@ public:
         QString text;
         bool ok;
     };
+    struct AccountAnswer {
+        QString login;
+        QString password;
+        bool ok;
+    };
 
     ScriptedPrompts() { Prompts::setCurrent(this); }
     ~ScriptedPrompts() override { Prompts::setCurrent(nullptr); }
@@ -24,9 +29,10 @@ public:
         return buttons.isEmpty() ? QMessageBox::Ok : buttons.dequeue();
     }
     QString getText(QWidget*, const QString& title, const QString&, QLineEdit::EchoMode echo,
-                    const QString&, bool* ok, Qt::InputMethodHints) override
+                    const QString& text, bool* ok, Qt::InputMethodHints) override
     {
         textTitles.append(title);
+        textInitials.append(text);
         lastEcho = echo;
         const TextAnswer a = texts.isEmpty() ? TextAnswer{QString(), false} : texts.dequeue();
         if (ok)
@@ -44,6 +50,16 @@ public:
         return files.isEmpty() ? QString() : files.dequeue();
     }
     bool choosePrinter(QWidget*, QPrinter*) override { return printerAccepted; }
+    bool getAccount(QWidget*, QString* login, QString* password) override
+    {
+        offeredLogins.append(*login);
+        const AccountAnswer a = accounts.isEmpty() ? AccountAnswer{QString(), QString(), false} : accounts.dequeue();
+        if (!a.ok)
+            return false;
+        *login = a.login;
+        *password = a.password;
+        return true;
+    }
 
     QStringList titles() const
     {
@@ -57,7 +73,10 @@ public:
     QQueue<QMessageBox::StandardButton> buttons;
     QQueue<TextAnswer> texts;
     QQueue<QString> files;
+    QQueue<AccountAnswer> accounts;
+    QStringList offeredLogins;
     QStringList textTitles;
+    QStringList textInitials;
     QStringList fileCaptions;
     QLineEdit::EchoMode lastEcho = QLineEdit::Normal;
     bool printerAccepted = false;

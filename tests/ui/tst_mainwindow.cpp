@@ -369,7 +369,7 @@ private slots:
         }
         SettingsSaver stored(place.file(), nullptr);
         QVERIFY(stored.load());
-        QCOMPARE(stored.count(), 9);
+        QCOMPARE(stored.count(), 12);
         const QList<QPair<QString, QVariant>> expected{
             {QStringLiteral("ip"), QStringLiteral("198.51.100.2")},
             {QStringLiteral("tcpPort"), 5050},
@@ -378,6 +378,9 @@ private slots:
             {QStringLiteral("selected_language"), 1},
             {QStringLiteral("comPort"), QStringLiteral("ttyACM1")},
             {QStringLiteral("configuratorSettings"), QByteArray::fromHex("09001e00")},
+            {QStringLiteral("canFwHost"), QString()},
+            {QStringLiteral("canFwPort"), 80},
+            {QStringLiteral("canFwLogin"), QString()},
             {QStringLiteral("Dev_type"), 37},
             {QStringLiteral("unknownKey"), QStringLiteral("kept")}};
         for (const auto& e : expected) {

@@ -1,0 +1,492 @@
+// The window's CAN firmware download against the simulated firmware server:
+// refusals, attempts, progress with Cancel, a second press and the overall
+// deadline, the server and account prompts, where the password is kept, and
+// the whole path to the terminal (type 36 over the pseudo-terminal) that
+// ends with the CANPRO upload.
+#include "mainwindow.h"
+
+#include "canproimage.h"
+#include "connection_window.h"
+#include "csystem.h"
+#include "csystemdataobj.h"
+#include "demoterminal.h"
+#include "memorykeystore.h"
+#include "scriptedprompts.h"
+#include "serialportlister.h"
+#include "simulatedfirmwareserver.h"
+#include "simulatedterminal.h"
+#include "terminalonpty.h"
+
+#include "../model/logcapture.h"
+
+#include <QCommandLinkButton>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+class MainWindowTestAccess {
+public:
+    static void setConnected(MainWindow &w, bool connected) { w.m_connected = connected; }
+    static bool idle(MainWindow &w) { return w.m_idle; }
+    static void lock(MainWindow &w) { w.lockControls(false, nullptr); }
+    static void setCanFwButton(MainWindow &w, QAbstractButton *button) { w.m_canFwButton = button; }
+    static void setCanFwTiming(MainWindow &w, const Can_loader::Timeouts &t, int deadlineMs)
+    {
+        w.m_canFwTimeouts = t;
+        w.m_canFwDeadlineMs = deadlineMs;
+    }
+    static CanFwAccount &account(MainWindow &w) { return w.m_canFwAccount; }
+    static QString canInfoText(MainWindow &w) { return w.m_canInfoText; }
+};
+
+namespace {
+
+const QString Login = QStringLiteral("service.team@example.com");
+const QString ButtonText = QStringLiteral("Обновить ПО CAN-процессора");
+const QString Downloaded = QStringLiteral("Обновление ПО CAN-процессора загружено");
+const QString ServerError = QStringLiteral("Ошибка подключения к серверу RUV-EZU");
+const QString Cancelled = QStringLiteral("Обновление ПО CAN-процессора отменено");
+const QString AuthError = QStringLiteral("Ошибка авторизации, неправильный логин или пароль");
+const QString ServerPrompt = QStringLiteral("Сервер ПО CAN-процессора");
+
+Can_loader::Timeouts shortTimeouts()
+{
+    Can_loader::Timeouts t;
+    t.connectMs = 3000;
+    t.sendMs = 3000;
+    t.readMs = 400;
+    t.attemptMs = 8000;
+    return t;
+}
+
+QList<int> irqLevels(const QSignalSpy &spy)
+{
+    QList<int> levels;
+    for (const QList<QVariant> &args : spy)
+        levels << int(args.at(0).value<CmdIrqPermitLevel_t>());
+    return levels;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray utf16(const QString &text)
+{
+    QByteArray b;
+    for (const QChar c : text) {
+        b.append(char(c.unicode() >> 8));
+        b.append(char(c.unicode() & 0xFF));
+    }
+    return b;
+}
+
+// Offers one port with the terminal's USB ids.
+class TerminalPort : public SerialPortLister {
+public:
+    explicit TerminalPort(const QString &path) : m_path(path) { SerialPortLister::setCurrent(this); }
+    ~TerminalPort() override { SerialPortLister::setCurrent(nullptr); }
+    QList<SerialPortEntry> ports() const override
+    {
+        return {{m_path, true, connection_window::TerminalVendorId, connection_window::TerminalProductId}};
+    }
+
+private:
+    QString m_path;
+};
+
+struct Fixture {
+    explicit Fixture(bool withAccount = true)
+    {
+        previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        System.dev_type = 0;
+        std::memset(&System.state.can.can_boot_inf, 0, sizeof(TCan_boot_inf));
+        const QByteArray info = DemoValues::demoCanBootInfo();
+        std::memcpy(System.state.can.can_boot_inf.data, info.constData(), 36);
+        if (!server.start())
+            qFatal("no firmware server");
+        script = server.script();
+        open();
+        if (withAccount) {
+            account().setServer(QStringLiteral("127.0.0.1"), server.port());
+            account().setLogin(Login);
+        }
+    }
+    ~Fixture()
+    {
+        w.reset();
+        QDir::setCurrent(previous);
+    }
+    void open()
+    {
+        w = std::make_unique<MainWindow>(&System, &data);
+        button = new QPushButton(ButtonText, w.get());
+        QObject::connect(button, &QPushButton::clicked, w.get(), &MainWindow::update_can_fw);
+        MainWindowTestAccess::setCanFwButton(*w, button);
+        MainWindowTestAccess::setCanFwTiming(*w, shortTimeouts(), 60000);
+    }
+    // Saves the preferences as the program does when it ends.
+    void close() { w.reset(); }
+    CanFwAccount &account() { return MainWindowTestAccess::account(*w); }
+    void press()
+    {
+        server.setScript(script);
+        button->click();
+    }
+    QString status() const { return w->statusBar()->currentMessage(); }
+    QByteArray seenLogin() const
+    {
+        const QList<QByteArray> seen = server.requests();
+        return seen.isEmpty() ? QByteArray() : SimulatedFirmwareServer::queryValue(seen[0], "login");
+    }
+
+    QTemporaryDir dir;
+    QString previous;
+    MemoryKeyStore keys;
+    SimulatedFirmwareServer server;
+    FirmwareServerScript script;
+    CSystemDataObj data;
+    ScriptedPrompts prompts;
+    std::unique_ptr<MainWindow> w;
+    QPushButton *button = nullptr;
+};
+
+} // namespace
+
+class TstMainWindowCanfw : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { qRegisterMetaType<CmdIrqPermitLevel_t>("CmdIrqPermitLevel_t"); }
+
+    void refusedWithoutATerminal()
+    {
+        Fixture f;
+        QSignalSpy upload(f.w.get(), &MainWindow::update_can_firmware);
+        f.press();
+        QCOMPARE(f.prompts.messages.size(), 1);
+        QCOMPARE(f.prompts.messages[0].icon, QMessageBox::Warning);
+        QCOMPARE(f.prompts.messages[0].title, QStringLiteral("Загрузка невозможна"));
+        QCOMPARE(f.prompts.messages[0].text, QStringLiteral("Для загрузки ПО необходимо подключить устройство"));
+        QTest::qWait(50);
+        QCOMPARE(f.server.connectionCount(), 0);
+        QCOMPARE(upload.count(), 0);
+    }
+
+    void busyInterrupts()
+    {
+        Fixture f;
+        MainWindowTestAccess::setConnected(*f.w, true);
+        MainWindowTestAccess::lock(*f.w);
+        QSignalSpy irq(f.w.get(), &MainWindow::irqCommands);
+        f.w->update_can_fw();
+        QCOMPARE(irqLevels(irq), QList<int>{1});
+        QTest::qWait(50);
+        QCOMPARE(f.server.connectionCount(), 0);
+    }
+
+    void outcomes_data()
+    {
+        QTest::addColumn<int>("closedConnections");
+        QTest::addColumn<QByteArray>("serverPassword");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("connections");
+        QTest::addColumn<bool>("offeredAgain");
+        QTest::newRow("four failures, then the image") << 4 << QByteArray("Hp4Rx2nB") << Downloaded << 5 << false;
+        QTest::newRow("five failures") << 5 << QByteArray("Hp4Rx2nB") << ServerError << 5 << true;
+        QTest::newRow("refused account") << 0 << QByteArray("other-password") << AuthError << 1 << true;
+    }
+    void outcomes()
+    {
+        QFETCH(int, closedConnections);
+        QFETCH(QByteArray, serverPassword);
+        QFETCH(QString, status);
+        QFETCH(int, connections);
+        QFETCH(bool, offeredAgain);
+        Fixture f;
+        MainWindowTestAccess::setConnected(*f.w, true);
+        f.script.closedConnections = closedConnections;
+        f.script.password = serverPassword;
+        f.script.firmware = SimulatedFirmwareServer::firmwareOfSize(6000);
+        QSignalSpy upload(f.w.get(), &MainWindow::update_can_firmware);
+        QSignalSpy irq(f.w.get(), &MainWindow::irqCommands);
+        f.press();
+        QCOMPARE(f.status(), status);
+        QCOMPARE(f.server.connectionCount(), connections);
+        const bool success = status == Downloaded;
+        QCOMPARE(upload.count(), success ? 1 : 0);
+        if (success)
+            QCOMPARE(upload[0][0].toByteArray(), f.script.firmware);
+        QCOMPARE(irqLevels(irq), QList<int>{0});
+        QCOMPARE(MainWindowTestAccess::idle(*f.w), !success);
+        if (success)
+            QCOMPARE(f.button->text(), QStringLiteral("Прервать"));
+        // Offered again filled in; cancelled, so nothing changes.
+        QCOMPARE(f.prompts.textTitles, offeredAgain ? QStringList{ServerPrompt} : QStringList());
+        if (offeredAgain)
+            QCOMPARE(f.prompts.textInitials, QStringList{"127.0.0.1:" + QString::number(f.server.port())});
+        QCOMPARE(f.account().login(), Login);
+        QCOMPARE(f.account().host(), QStringLiteral("127.0.0.1"));
+    }
+
+    // A stalled server: the window keeps running its timers, and the dialog's
+    // Cancel, a second press or the overall deadline end the fetch and the
+    // attempts.
+    void stalledFetch_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("dialog Cancel") << "cancel" << Cancelled;
+        QTest::newRow("second press") << "press" << Cancelled;
+        QTest::newRow("overall deadline") << "deadline" << ServerError;
+    }
+    void stalledFetch()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, status);
+        Fixture f;
+        MainWindowTestAccess::setConnected(*f.w, true);
+        Can_loader::Timeouts t = shortTimeouts();
+        t.readMs = 60000;
+        t.attemptMs = 120000;
+        MainWindowTestAccess::setCanFwTiming(*f.w, t, how == QLatin1String("deadline") ? 800 : 120000);
+        f.script.stall = FirmwareServerScript::Silent;
+        f.script.stallStep = 3;
+
+        int ticks = 0;
+        QString label;
+        bool modal = false;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] {
+            ++ticks;
+            auto *progress = f.w->findChild<QProgressDialog *>();
+            if (progress && progress->isVisible()) {
+                label = progress->labelText();
+                modal = progress->windowModality() == Qt::WindowModal;
+            }
+            if (ticks != 8 || !progress)
+                return;
+            if (how == QLatin1String("cancel"))
+                progress->findChild<QPushButton *>()->click();
+            else if (how == QLatin1String("press"))
+                f.w->update_can_fw();
+        });
+        ticker.start(50);
+        QSignalSpy upload(f.w.get(), &MainWindow::update_can_firmware);
+        f.press();
+        QVERIFY(ticks >= 8);
+        QCOMPARE(label, QStringLiteral("Загрузка ПО CAN-процессора с сервера, попытка 1 из 5"));
+        QVERIFY(modal);
+        QCOMPARE(f.status(), status);
+        QCOMPARE(f.server.connectionCount(), 1);
+        QCOMPARE(f.server.requests().size(), 3);
+        QCOMPARE(upload.count(), 0);
+        QVERIFY(MainWindowTestAccess::idle(*f.w));
+        QVERIFY(!f.w->findChild<QProgressDialog *>());
+    }
+
+    // Without a server or login the press asks first; the login is a
+    // preference, the password goes to the key store only.
+    void askedFirst()
+    {
+        Fixture f(false);
+        MainWindowTestAccess::setConnected(*f.w, true);
+        f.script.password = "S3cret-Pw";
+        f.prompts.texts.enqueue({"127.0.0.1:" + QString::number(f.server.port()), true});
+        f.prompts.accounts.enqueue({QStringLiteral("new.user@example.com"), QStringLiteral("S3cret-Pw"), true});
+        QSignalSpy upload(f.w.get(), &MainWindow::update_can_firmware);
+        f.press();
+        QCOMPARE(f.prompts.textTitles, QStringList{ServerPrompt});
+        QCOMPARE(f.prompts.textInitials, QStringList{QString()});
+        QCOMPARE(f.prompts.offeredLogins, QStringList{QString()});
+        QCOMPARE(upload.count(), 1);
+        QCOMPARE(f.seenLogin(), QByteArray("new.user@example.com"));
+        QCOMPARE(f.keys.secrets.value(CanFwAccount::PasswordKey), QStringLiteral("S3cret-Pw"));
+
+        f.close();
+        const QByteArray cfg = readFile(f.dir.filePath(QStringLiteral("settings.cfg")));
+        QVERIFY(cfg.contains(utf16(QStringLiteral("canFwLogin"))));
+        QVERIFY(cfg.contains(utf16(QStringLiteral("new.user@example.com"))));
+        QVERIFY(cfg.contains(utf16(QStringLiteral("canFwHost"))));
+        QVERIFY(!cfg.contains(utf16(QStringLiteral("S3cret-Pw"))));
+        QVERIFY(!cfg.contains("S3cret-Pw"));
+
+        // The next start has the server and login; the password comes from
+        // the key store at the first fetch.
+        f.open();
+        QCOMPARE(f.account().login(), QStringLiteral("new.user@example.com"));
+        QCOMPARE(f.account().port(), f.server.port());
+        const int reads = f.keys.reads;
+        MainWindowTestAccess::setConnected(*f.w, true);
+        f.server.clearRequests();
+        QSignalSpy again(f.w.get(), &MainWindow::update_can_firmware);
+        f.press();
+        QCOMPARE(again.count(), 1);
+        QCOMPARE(f.keys.reads, reads + 1);
+        QCOMPARE(f.prompts.textTitles.size(), 1);
+    }
+
+    // No key store takes the password: it lasts this session, and the next
+    // start is back at the default.
+    void passwordForTheSessionOnly()
+    {
+        Fixture f;
+        f.keys.answers = false;
+        MainWindowTestAccess::setConnected(*f.w, true);
+        f.script.password = "Session-Pw";
+        f.prompts.texts.enqueue({"127.0.0.1:" + QString::number(f.server.port()), true});
+        f.prompts.accounts.enqueue({Login, QStringLiteral("Session-Pw"), true});
+        QSignalSpy upload(f.w.get(), &MainWindow::update_can_firmware);
+        f.press();
+        QCOMPARE(f.status(), AuthError);
+        QVERIFY(f.account().passwordForSessionOnly());
+        QVERIFY(f.keys.secrets.isEmpty());
+        f.press();
+        QCOMPARE(upload.count(), 1);
+
+        f.close();
+        QVERIFY(!readFile(f.dir.filePath(QStringLiteral("settings.cfg"))).contains("Session-Pw"));
+        f.open();
+        MainWindowTestAccess::setConnected(*f.w, true);
+        f.prompts.texts.clear();
+        f.press();
+        QCOMPARE(f.status(), AuthError);
+    }
+
+    void refusedEntries_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("port 0") << "127.0.0.1:0" << Login << "pw";
+        QTest::newRow("port 65536") << "127.0.0.1:65536" << Login << "pw";
+        QTest::newRow("line break in the server") << "host\r\nX: 1" << Login << "pw";
+        QTest::newRow("empty server") << "" << Login << "pw";
+        QTest::newRow("control character in the login") << "127.0.0.1" << "a\tb" << "pw";
+        QTest::newRow("login of 200 bytes") << "127.0.0.1" << QString(200, 'l') << "pw";
+        QTest::newRow("password of 100 bytes") << "127.0.0.1" << Login << QString(100, 'p');
+        QTest::newRow("line break in the password") << "127.0.0.1" << Login << "p\nw";
+    }
+    void refusedEntries()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, login);
+        QFETCH(QString, password);
+        Fixture f(false);
+        MainWindowTestAccess::setConnected(*f.w, true);
+        f.prompts.texts.enqueue({server, true});
+        f.prompts.accounts.enqueue({login, password, true});
+        f.press();
+        QCOMPARE(f.prompts.messages.size(), 1);
+        QCOMPARE(f.prompts.messages[0].title, QStringLiteral("Ошибка"));
+        QCOMPARE(f.prompts.messages[0].text, QStringLiteral("Недопустимый адрес сервера или учётная запись"));
+        QCOMPARE(f.account().host(), QString());
+        QCOMPARE(f.account().login(), QString());
+        QCOMPARE(f.keys.writes, 0);
+        QTest::qWait(50);
+        QCOMPARE(f.server.connectionCount(), 0);
+    }
+
+    void acceptedEntries()
+    {
+        Fixture f(false);
+        MainWindowTestAccess::setConnected(*f.w, true);
+        f.prompts.texts.enqueue({"127.0.0.1:" + QString::number(f.server.port()), true});
+        f.prompts.accounts.enqueue({QString(199, 'l'), QString(99, 'p'), true});
+        f.script.password = QByteArray(99, 'p');
+        QSignalSpy upload(f.w.get(), &MainWindow::update_can_firmware);
+        f.press();
+        QCOMPARE(upload.count(), 1);
+        QCOMPARE(f.seenLogin(), QByteArray(199, 'l'));
+    }
+
+    void secretsStayOutOfTheLog_data()
+    {
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<bool>("success");
+        QTest::newRow("default password") << QByteArray("Hp4Rx2nB") << true;
+        QTest::newRow("changed password, failed fetch") << QByteArray("Chg-Pw-77") << false;
+    }
+    void secretsStayOutOfTheLog()
+    {
+        QFETCH(QByteArray, password);
+        QFETCH(bool, success);
+        Fixture f;
+        if (password != "Hp4Rx2nB")
+            f.keys.secrets.insert(CanFwAccount::PasswordKey, QString::fromLatin1(password));
+        MainWindowTestAccess::setConnected(*f.w, true);
+        f.script.password = password;
+        f.script.sessionId = "S3ss10nZ";
+        if (!success)
+            f.script.stall = FirmwareServerScript::CloseMidAnswer;
+        LogCapture log;
+        f.press();
+        QCOMPARE(f.status(), success ? Downloaded : ServerError);
+        const QByteArray key = f.script.authKey;
+        const QByteArray auth = QCryptographicHash::hash(Login.toLatin1() + key + password, QCryptographicHash::Sha1)
+                                        .toHex();
+        const QString all = log.lines.join(QLatin1Char('\n'));
+        QVERIFY(all.contains(QStringLiteral("curr inf:")));
+        for (const QByteArray &secret : {password, key, auth, QByteArray("S3ss10nZ")})
+            QVERIFY2(!all.contains(QString::fromLatin1(secret)), secret.constData());
+    }
+
+    // The whole path: a type 36 terminal on the pseudo-terminal, four failed
+    // attempts and the image, uploaded as CANPRO until the CAN processor
+    // reports 100 %.
+    void uploadedToTheTerminal()
+    {
+        Fixture f;
+        SimulatedTerminal terminal;
+        terminal.loadSampleDevice();
+        terminal.setState(1, QByteArray(1, char(36)));
+        DemoValues::fillCanFw(terminal, 36);
+        terminal.setCanUpdateStep(100.0f);
+        TerminalOnPty pty(&terminal);
+        QVERIFY(pty.isValid());
+        TerminalPort lister(pty.path());
+        auto *connectButton = f.w->findChild<QPushButton *>(QStringLiteral("connectToDeviceBttn"));
+        connectButton->click();
+        auto *cw = f.w->findChild<connection_window *>();
+        cw->findChild<QRadioButton *>(QStringLiteral("radioButton_usb_connect"))->click();
+        cw->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(connectButton->text(), QStringLiteral("Отключиться"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(MainWindowTestAccess::canInfoText(*f.w).contains(QStringLiteral("X01-0a-12")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(MainWindowTestAccess::idle(*f.w), 10000);
+
+        f.script.closedConnections = 4;
+        f.script.firmware = SimulatedFirmwareServer::firmwareOfSize(5000);
+        QSignalSpy upload(f.w.get(), &MainWindow::update_can_firmware);
+        f.press();
+        QCOMPARE(f.status(), Downloaded);
+        QCOMPARE(upload.count(), 1);
+        QCOMPARE(f.server.connectionCount(), 5);
+        // The server was asked for this processor.
+        QVERIFY(f.server.requests().value(2).contains("&hdw=001&opt=0A&"));
+        QVERIFY(f.server.requests().value(3).contains("&soft=12&"));
+        QTRY_COMPARE_WITH_TIMEOUT(terminal.uploadCount("CANPRO"), 1, 20000);
+        QCOMPARE(terminal.uploadedFile("CANPRO"), CanproImage::build(f.script.firmware));
+        QTRY_VERIFY_WITH_TIMEOUT(MainWindowTestAccess::idle(*f.w), 20000);
+        QVERIFY(MainWindowTestAccess::canInfoText(*f.w).contains(QStringLiteral("Процент обновления ПО CAN процессора: 100")));
+        QCOMPARE(f.button->text(), ButtonText);
+    }
+};
+
+QTEST_MAIN(TstMainWindowCanfw)
+#include "tst_mainwindow_canfw.moc"
