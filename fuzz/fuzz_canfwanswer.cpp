@@ -31,9 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const bool installed = (qInstallMessageHandler(quiet), true);
     (void)installed;
     // A small buffer reaches the overflow paths; the first byte picks it.
-    const unsigned bufferSize = size ? 16u + data[0] * 64u : 16u;
+    if (size < 2)
+        return 0;
+    const unsigned bufferSize = 16u + data[0] * 64u;
     std::vector<char> buffer(bufferSize + 1, '\0');
-    QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    // An odd second byte starts the answer with an accepted status and
+    // encoding, so the cookies and chunks are reached at once.
+    QByteArray bytes = (data[1] & 1) ? QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n") : QByteArray();
+    bytes.append(reinterpret_cast<const char *>(data + 2), int(size - 2));
     QBuffer device(&bytes);
     device.open(QIODevice::ReadOnly);
     Can_loader loader;

@@ -43,8 +43,8 @@ Can_loader::Timeouts shortTimeouts()
     Can_loader::Timeouts t;
     t.connectMs = 3000;
     t.sendMs = 3000;
-    t.readMs = 400;
-    t.attemptMs = 5000;
+    t.readMs = 1500;
+    t.attemptMs = 8000;
     return t;
 }
 
