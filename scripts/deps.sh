@@ -4,7 +4,8 @@ set -euo pipefail
 pkgs=(build-essential cmake pkg-config
       qtbase5-dev libqt5serialport5-dev qttools5-dev qttools5-dev-tools qtkeychain-qt5-dev
       qttranslations5-l10n
-      clang libclang-rt-14-dev)
+      clang libclang-rt-14-dev
+      zbar-tools poppler-utils libqrcodegencpp-dev fonts-liberation)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

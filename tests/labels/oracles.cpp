@@ -1,0 +1,80 @@
+#include "oracles.h"
+
+#include "qrencoder.h"
+
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace Oracles {
+
+QString tool(const QString& name)
+{
+    const QString path = QStandardPaths::findExecutable(name);
+    if (path.isEmpty())
+        qCritical("Test oracle %s is not installed (scripts/deps.sh installs it)", qPrintable(name));
+    return path;
+}
+
+QByteArray run(const QString& name, const QStringList& args, int* exitCode)
+{
+    const QString path = tool(name);
+    if (path.isEmpty())
+        return QByteArray();
+    QProcess process;
+    process.start(path, args);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return QByteArray();
+    }
+    if (exitCode)
+        *exitCode = process.exitCode();
+    if (process.exitStatus() != QProcess::NormalExit || (process.exitCode() != 0 && !exitCode))
+        return QByteArray();
+    QByteArray out = process.readAllStandardOutput();
+    if (out.isNull())
+        out = QByteArray("");
+    return out;
+}
+
+QImage symbolImage(const QrEncoder& qr, int scale, int border)
+{
+    const int side = (qr.symbolSize + 2 * border) * scale;
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (int x = 0; x < qr.symbolSize; ++x) {
+        for (int y = 0; y < qr.symbolSize; ++y) {
+            if (qr.modules[x][y])
+                painter.fillRect((x + border) * scale, (y + border) * scale, scale, scale, Qt::black);
+        }
+    }
+    return image;
+}
+
+QByteArray zbar(const QImage& image)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("symbol.png"));
+    if (!image.save(file))
+        return QByteArray();
+    int code = -1;
+    const QByteArray out = run(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), file}, &code);
+    if (code != 0 || out.isEmpty())
+        return QByteArray();
+    return out;
+}
+
+QImage cropWithBorder(const QImage& image, const QRect& area, int border)
+{
+    QImage out(area.width() + 2 * border, area.height() + 2 * border, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    painter.drawImage(QPoint(border, border), image.copy(area));
+    return out;
+}
+
+} // namespace Oracles
