@@ -1,17 +1,16 @@
 #include "usb_handler.h"
 
 #include "commandslog.h"
+#include "eventwait.h"
 #include "factorypin.h"
 #include "usbhandlerscheduler.h"
 
 #include "cconfiguratorhandlerport.h"
 #include "kelmprotocolcommands.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QEventLoop>
 #include <QRandomGenerator>
-#include <QThread>
 
 namespace {
 
@@ -821,10 +820,7 @@ void usb_handler::onCmdBroken(DevCommandsId_t cmd)
 void usb_handler::breakAllAndWait()
 {
     queue->breakAllCommands(IRQ_BREAK_ALL);
-    while (queue->isExecutingCmd()) {
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
+    EventWait::processEventsUntil([this] { return !queue->isExecutingCmd(); });
 }
 
 UsbErrors_t usb_handler::checkCancel(uint8_t minimumLevel)

@@ -1,9 +1,8 @@
 #include "kelmpacketadapter.h"
 
+#include "eventwait.h"
 #include "zkconnectionswitcher.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <QTimer>
 
 KelmPacketAdapter::KelmPacketAdapter(QObject *parent)
@@ -131,20 +130,11 @@ bool KelmPacketAdapter::waitPackets(int rxIntervalMs, int timeoutMs, uint8_t typ
     if (timeoutMs >= 0)
         limit.start(timeoutMs);
 
+    EventWait::processEventsUntil([this] { return m_abortWait || !m_packets.isEmpty(); });
     bool found = false;
-    for (;;) {
-        if (m_abortWait)
-            break;
-        QCoreApplication::processEvents();
-        if (m_packets.isEmpty()) {
-            QThread::msleep(10);
-            continue;
-        }
-        for (const KelmPacket_t &packet : qAsConst(m_packets)) {
-            if (type == 255 || packet.type == type)
-                found = true;
-        }
-        break;
+    for (const KelmPacket_t &packet : qAsConst(m_packets)) {
+        if (type == 255 || packet.type == type)
+            found = true;
     }
     limit.stop();
     m_rxTimer->stop();

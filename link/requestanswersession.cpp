@@ -1,7 +1,7 @@
 #include "requestanswersession.h"
 
-#include <QCoreApplication>
-#include <QThread>
+#include "eventwait.h"
+
 #include <QTimerEvent>
 #include <limits>
 
@@ -86,11 +86,9 @@ void RequestAnswerSession::waitWhileOpen(int32_t sesId)
 {
     if (!isSessionOpen(sesId))
         return;
-    QCoreApplication::processEvents();
-    while (isSessionOpen(sesId)) {
-        QThread::msleep(10);
-        QCoreApplication::processEvents();
-    }
+    // A stopping thread ends the session unanswered, as a time-out would.
+    if (!EventWait::processEventsUntil([this, sesId] { return !isSessionOpen(sesId); }))
+        closeSession(sesId);
 }
 
 const QList<int32_t> &RequestAnswerSession::snapshotOpenIds()
