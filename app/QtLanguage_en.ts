@@ -2407,4 +2407,87 @@ is reset when a stop is detected</translation>
         <translation>Choose the firmware:</translation>
     </message>
 </context>
+<context>
+    <name>TranslationSettingsWidget</name>
+    <message>
+        <source>&lt;b&gt;Наименование датчика&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Sensor name&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Передача с треком&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Sent with the track&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Передача с периодом&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Sent with a period&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Передача при изменении&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Sent on change&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Системные датчики&lt;/b&gt;</source>
+        <translation>&lt;b&gt;System sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Радиореле и радиометки&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Radio relay and radio tags&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Навигационные датчики&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Navigation sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Входы/выходы&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Inputs/outputs&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Датчики сотовой сети&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Cellular network sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Датчики CAN-шины&lt;/b&gt;</source>
+        <translation>&lt;b&gt;CAN bus sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Беспроводные датчики&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Wireless sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Датчики Carrier DataCold&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Carrier DataCold sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Датчики Радиометок&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Radio tag sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Датчики весов Тензо-М&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Tenzo-M scales sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Датчики iQFreeze&lt;/b&gt;</source>
+        <translation>&lt;b&gt;iQFreeze sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Датчики TOUCHPRINT&lt;/b&gt;</source>
+        <translation>&lt;b&gt;TOUCHPRINT sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Датчики i-Box&lt;/b&gt;</source>
+        <translation>&lt;b&gt;i-Box sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, показания датчика будут передаваться с каждой новой точкой трека</source>
+        <translation>If checked, the sensor value is sent with every new track point</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, показания датчика будут передаваться с фиксированным периодом, в секундах</source>
+        <translation>If checked, the sensor value is sent with a fixed period, in seconds</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, показания датчика будут передаваться при изменении более чем на указанную величину</source>
+        <translation>If checked, the sensor value is sent when it changes by more than the given amount</translation>
+    </message>
+</context>
 </TS>
