@@ -2490,4 +2490,360 @@ is reset when a stop is detected</translation>
         <translation>If checked, the sensor value is sent when it changes by more than the given amount</translation>
     </message>
 </context>
+<context>
+    <name>ServerSettingsWidget</name>
+    <message>
+        <source>&lt;b&gt;Настройки сервера %1&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Server %1 settings&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Протокол обмена данными с сервером</source>
+        <translation>Data exchange protocol with the server</translation>
+    </message>
+    <message>
+        <source>Описание</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Выключен</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Адрес сервера:</source>
+        <translation>Server address:</translation>
+    </message>
+    <message>
+        <source>В формате 255.255.255.255:65535 или </source>
+        <translation>In the format 255.255.255.255:65535 or </translation>
+    </message>
+    <message>
+        <source>Выходить на связь с периодом, мин.</source>
+        <translation>Connect with a period, min.</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, устройство будет связываться
+с сервером с заданным периодом в секундах, если снята,
+соединение будет поддерживаться постоянно</source>
+        <translation>If checked, the device connects
+to the server with the given period in seconds; if unchecked,
+the connection is kept permanently</translation>
+    </message>
+    <message>
+        <source>Идентификатор терминала на сервере</source>
+        <translation>Terminal ID on the server</translation>
+    </message>
+    <message>
+        <source>Данный идентификатор использутся в протоколах EGTS, NDTP и WIALON COMBINE (если не 0)</source>
+        <translation>This ID is used in the EGTS, NDTP and WIALON COMBINE protocols (if not 0)</translation>
+    </message>
+    <message>
+        <source>Использовать PIN для этого сервера:</source>
+        <translation>Use a PIN for this server:</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Настройки серверов мониторинга</source>
+        <translation>Monitoring server settings</translation>
+    </message>
+    <message>
+        <source>Настройки сети</source>
+        <translation>Network settings</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Настройки SIM-карты %1&lt;/b&gt;</source>
+        <translation>&lt;b&gt;SIM card %1 settings&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Имя пользователя:</source>
+        <translation>User name:</translation>
+    </message>
+    <message>
+        <source>Пароль:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Датчик температуры %1</source>
+        <translation>Temperature sensor %1</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Добавить датчики</source>
+        <translation>Add sensors</translation>
+    </message>
+    <message>
+        <source>Цифровой</source>
+        <translation>Digital</translation>
+    </message>
+    <message>
+        <source>Частотный</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>Импульсный</source>
+        <translation>Pulse</translation>
+    </message>
+    <message>
+        <source>Аналоговый</source>
+        <translation>Analogue</translation>
+    </message>
+    <message>
+        <source>Низкий</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>Высокий</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>Тип входа:</source>
+        <translation>Input type:</translation>
+    </message>
+    <message>
+        <source>Выберите тип входа</source>
+        <translation>Choose the input type</translation>
+    </message>
+    <message>
+        <source>Активный уровень:</source>
+        <translation>Active level:</translation>
+    </message>
+    <message>
+        <source>При подаче на вход активного уровня состояние датчика станет равно 1</source>
+        <translation>When the active level is applied to the input, the sensor state becomes 1</translation>
+    </message>
+    <message>
+        <source>Использовать для этого датчика цифровой вход №:</source>
+        <translation>Use digital input No. for this sensor:</translation>
+    </message>
+    <message>
+        <source>Время, через которое фиксируется остановка, с:</source>
+        <translation>Time after which a stop is detected, s:</translation>
+    </message>
+    <message>
+        <source>Интерфейс подключения</source>
+        <translation>Connection interface</translation>
+    </message>
+    <message>
+        <source>Импульстный вход %1</source>
+        <translation>Pulse input %1</translation>
+    </message>
+    <message>
+        <source>Если галочка снята, импульсный датчик выключен</source>
+        <translation>If unchecked, the pulse sensor is off</translation>
+    </message>
+    <message>
+        <source>Частотный вход %1</source>
+        <translation>Frequency input %1</translation>
+    </message>
+    <message>
+        <source>Если галочка снята, частотный вход выключен</source>
+        <translation>If unchecked, the frequency input is off</translation>
+    </message>
+    <message>
+        <source>Мультифункциональный вход %1</source>
+        <translation>Multifunction input %1</translation>
+    </message>
+    <message>
+        <source>Частотный выход %1</source>
+        <translation>Frequency output %1</translation>
+    </message>
+    <message>
+        <source>Использовать для этого датчика цифровой выход №:</source>
+        <translation>Use digital output No. for this sensor:</translation>
+    </message>
+    <message>
+        <source>Если галочка снята, частотный выход выключен</source>
+        <translation>If unchecked, the frequency output is off</translation>
+    </message>
+    <message>
+        <source>Датчик уровня топлива %1</source>
+        <translation>Fuel level sensor %1</translation>
+    </message>
+    <message>
+        <source>Тип датчика:</source>
+        <translation>Sensor type:</translation>
+    </message>
+    <message>
+        <source>Выключен</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>RS-485</source>
+        <translation>RS-485</translation>
+    </message>
+    <message>
+        <source>выберите тип подключенного датчика</source>
+        <translation>choose the type of the connected sensor</translation>
+    </message>
+    <message>
+        <source>Адрес на шине RS-485:</source>
+        <translation>Address on the RS-485 bus:</translation>
+    </message>
+    <message>
+        <source>Настройка используется только для варианта датчика &quot;RS-485&quot;</source>
+        <translation>The setting is used only for the &quot;RS-485&quot; sensor variant</translation>
+    </message>
+    <message>
+        <source>Внешние датчики температуры</source>
+        <translation>External temperature sensors</translation>
+    </message>
+    <message>
+        <source>Датчик зажигания</source>
+        <translation>Ignition sensor</translation>
+    </message>
+    <message>
+        <source>Если галочка снята, датчик выключен</source>
+        <translation>If unchecked, the sensor is off</translation>
+    </message>
+    <message>
+        <source>Использовать для этого датчика показания CAN-шины автомобиля:</source>
+        <translation>Use the vehicle's CAN bus data for this sensor:</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, для определения подключенного зажигания будут
+ использованы даные CAN-шины</source>
+        <translation>If checked, the CAN bus data will be used
+ to detect the ignition</translation>
+    </message>
+    <message>
+        <source>Датчик движения акселерометра</source>
+        <translation>Accelerometer motion sensor</translation>
+    </message>
+    <message>
+        <source>Датчик движения GPS</source>
+        <translation>GPS motion sensor</translation>
+    </message>
+    <message>
+        <source>Тревожная кнопка</source>
+        <translation>Alarm button</translation>
+    </message>
+    <message>
+        <source>Датчик авторизации</source>
+        <translation>Authorisation sensor</translation>
+    </message>
+    <message>
+        <source>Сбрасывать авторизацию после остановки через, мин.:</source>
+        <translation>Reset the authorisation after a stop in, min.:</translation>
+    </message>
+    <message>
+        <source>Сбрасывать авторизацию при выключении зажигания</source>
+        <translation>Reset the authorisation when the ignition is switched off</translation>
+    </message>
+    <message>
+        <source>Датчик моточасов</source>
+        <translation>Engine hours sensor</translation>
+    </message>
+    <message>
+        <source>Работать по напряжению бортовой сети</source>
+        <translation>Work by the on-board voltage</translation>
+    </message>
+    <message>
+        <source>Если галочка снята, датчик работает по зажиганию</source>
+        <translation>If unchecked, the sensor works by the ignition</translation>
+    </message>
+    <message>
+        <source>Фотокамера</source>
+        <translation>Camera</translation>
+    </message>
+    <message>
+        <source>Выключена</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>RS-232</source>
+        <translation>RS-232</translation>
+    </message>
+    <message>
+        <source>Если выбрано Выключена - камера не используется</source>
+        <translation>If Off is chosen, the camera is not used</translation>
+    </message>
+    <message>
+        <source>Тип камеры</source>
+        <translation>Camera type</translation>
+    </message>
+    <message>
+        <source>OV528</source>
+        <translation>OV528</translation>
+    </message>
+    <message>
+        <source>QQZM</source>
+        <translation>QQZM</translation>
+    </message>
+    <message>
+        <source>QQZM 2</source>
+        <translation>QQZM 2</translation>
+    </message>
+    <message>
+        <source>VC0706</source>
+        <translation>VC0706</translation>
+    </message>
+    <message>
+        <source>Делать снимки через промежуток времени, мин:</source>
+        <translation>Take photos at an interval, min:</translation>
+    </message>
+    <message>
+        <source>Если галочка снята, снимки по времени делаться не будут</source>
+        <translation>If unchecked, no photos are taken by time</translation>
+    </message>
+    <message>
+        <source>Разрешение камеры</source>
+        <translation>Camera resolution</translation>
+    </message>
+    <message>
+        <source>Цифровой вход %1</source>
+        <translation>Digital input %1</translation>
+    </message>
+    <message>
+        <source>Инвертировать</source>
+        <translation>Invert</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, показания входа инвертируются</source>
+        <translation>If checked, the input readings are inverted</translation>
+    </message>
+    <message>
+        <source>Внешняя плата расширения</source>
+        <translation>External expansion board</translation>
+    </message>
+    <message>
+        <source>Если выбрано Выключена - внешняя плата расширения не используется</source>
+        <translation>If Off is chosen, the external expansion board is not used</translation>
+    </message>
+    <message>
+        <source>Внешний мультифункциональный вход %1</source>
+        <translation>External multifunction input %1</translation>
+    </message>
+    <message>
+        <source>Автомобильные весы Тензо-М</source>
+        <translation>Tenzo-M vehicle scales</translation>
+    </message>
+    <message>
+        <source>Выключены</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Если выбрано Выключена - весы не используются</source>
+        <translation>If Off is chosen, the scales are not used</translation>
+    </message>
+    <message>
+        <source>Адрес весов на интерфейсе</source>
+        <translation>Scales address on the interface</translation>
+    </message>
+    <message>
+        <source>Настройки голосовой связи</source>
+        <translation>Voice communication settings</translation>
+    </message>
+    <message>
+        <source>Громкость динамика</source>
+        <translation>Speaker volume</translation>
+    </message>
+    <message>
+        <source>Усиление микрофона</source>
+        <translation>Microphone gain</translation>
+    </message>
+</context>
 </TS>
