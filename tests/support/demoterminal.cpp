@@ -11,6 +11,8 @@ DemoTerminal::DemoTerminal(SimulatedTerminal *terminal, uint8_t type, const QByt
     DemoValues::fillSettings(*m_terminal, m_type);
     DemoValues::fillService(*m_terminal, m_type);
     DemoValues::fillCanFw(*m_terminal, m_type);
+    DemoValues::fillConnection(*m_terminal, m_type);
+    DemoValues::fillIoSettings(*m_terminal, m_type);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &DemoTerminal::tick);
     m_timer.start();

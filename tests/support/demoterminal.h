@@ -19,6 +19,9 @@ void fillService(SimulatedTerminal &terminal, uint8_t type);
 // CAN processor boot information (bytes 11-13: 1, 0x0A, 0x12; byte 22 set).
 QByteArray demoCanBootInfo();
 void fillCanFw(SimulatedTerminal &terminal, uint8_t type);
+// Settings do not move by themselves: these areas have a fill only.
+void fillConnection(SimulatedTerminal &terminal, uint8_t type);
+void fillIoSettings(SimulatedTerminal &terminal, uint8_t type);
 }
 
 class DemoTerminal : public QObject
