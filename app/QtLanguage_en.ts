@@ -2846,4 +2846,351 @@ the connection is kept permanently</translation>
         <translation>Microphone gain</translation>
     </message>
 </context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Широта:</source>
+        <translation>Latitude:</translation>
+    </message>
+    <message>
+        <source>Долгота:</source>
+        <translation>Longitude:</translation>
+    </message>
+    <message>
+        <source>Скорость:</source>
+        <translation>Speed:</translation>
+    </message>
+    <message>
+        <source>Курс:</source>
+        <translation>Course:</translation>
+    </message>
+    <message>
+        <source>Высота:</source>
+        <translation>Altitude:</translation>
+    </message>
+    <message>
+        <source>м.</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>HDOP:</source>
+        <translation>HDOP:</translation>
+    </message>
+    <message>
+        <source>PDOP:</source>
+        <translation>PDOP:</translation>
+    </message>
+    <message>
+        <source>VDOP:</source>
+        <translation>VDOP:</translation>
+    </message>
+    <message>
+        <source>Видимых спутников GPS:</source>
+        <translation>GPS satellites in view:</translation>
+    </message>
+    <message>
+        <source>Видимых спутников ГЛОНАСС:</source>
+        <translation>GLONASS satellites in view:</translation>
+    </message>
+    <message>
+        <source>Используемых спутников:</source>
+        <translation>Satellites used:</translation>
+    </message>
+    <message>
+        <source>Одометр GPS:</source>
+        <translation>GPS odometer:</translation>
+    </message>
+    <message>
+        <source>км.</source>
+        <translation>km</translation>
+    </message>
+    <message>
+        <source>Датчик движения GPS:</source>
+        <translation>GPS motion sensor:</translation>
+    </message>
+    <message>
+        <source>движение</source>
+        <translation>moving</translation>
+    </message>
+    <message>
+        <source>стоянка</source>
+        <translation>parked</translation>
+    </message>
+    <message>
+        <source>Счетчик поездок:</source>
+        <translation>Trip counter:</translation>
+    </message>
+    <message>
+        <source>Геозоны:</source>
+        <translation>Geozones:</translation>
+    </message>
+    <message>
+        <source>Геозона </source>
+        <translation>Geozone </translation>
+    </message>
+    <message>
+        <source>внутри</source>
+        <translation>inside</translation>
+    </message>
+    <message>
+        <source>снаружи</source>
+        <translation>outside</translation>
+    </message>
+    <message>
+        <source>Датчик глушения GPS:</source>
+        <translation>GPS jamming sensor:</translation>
+    </message>
+    <message>
+        <source>глушение</source>
+        <translation>jammed</translation>
+    </message>
+    <message>
+        <source>норма</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>Датчик подмены GPS сигнала:</source>
+        <translation>GPS spoofing sensor:</translation>
+    </message>
+    <message>
+        <source>Приёмник активен:</source>
+        <translation>Receiver active:</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Аналоговый вход </source>
+        <translation>Analog input </translation>
+    </message>
+    <message>
+        <source>В</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Аналоговый выход </source>
+        <translation>Analog output </translation>
+    </message>
+    <message>
+        <source>Цифровой вход </source>
+        <translation>Digital input </translation>
+    </message>
+    <message>
+        <source>вкл.</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>выкл.</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Цифровой выход </source>
+        <translation>Digital output </translation>
+    </message>
+    <message>
+        <source>Импульсный вход </source>
+        <translation>Pulse input </translation>
+    </message>
+    <message>
+        <source>имп.</source>
+        <translation>pulses</translation>
+    </message>
+    <message>
+        <source>Частотный вход </source>
+        <translation>Frequency input </translation>
+    </message>
+    <message>
+        <source>Гц</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>Частотный выход </source>
+        <translation>Frequency output </translation>
+    </message>
+    <message>
+        <source>Датчики уровня топлива:</source>
+        <translation>Fuel level sensors:</translation>
+    </message>
+    <message>
+        <source>Датчик уровня топлива </source>
+        <translation>Fuel level sensor </translation>
+    </message>
+    <message>
+        <source>польз. код</source>
+        <translation>user code</translation>
+    </message>
+    <message>
+        <source>Датчики температуры 1-Wire:</source>
+        <translation>1-Wire temperature sensors:</translation>
+    </message>
+    <message>
+        <source>Датчик температуры </source>
+        <translation>Temperature sensor </translation>
+    </message>
+    <message>
+        <source>Датчики вскрытия корпуса:</source>
+        <translation>Case opening sensors:</translation>
+    </message>
+    <message>
+        <source>Датчик вскрытия </source>
+        <translation>Opening sensor </translation>
+    </message>
+    <message>
+        <source>вскрытие</source>
+        <translation>opened</translation>
+    </message>
+    <message>
+        <source>Зажигание:</source>
+        <translation>Ignition:</translation>
+    </message>
+    <message>
+        <source>Текущий ключ 1-Wire:</source>
+        <translation>Current 1-Wire key:</translation>
+    </message>
+    <message>
+        <source>Ось акселерометра Х:</source>
+        <translation>Accelerometer axis X:</translation>
+    </message>
+    <message>
+        <source>Ось акселерометра Y:</source>
+        <translation>Accelerometer axis Y:</translation>
+    </message>
+    <message>
+        <source>Ось акселерометра Z:</source>
+        <translation>Accelerometer axis Z:</translation>
+    </message>
+    <message>
+        <source>Датчик движения акселерометра:</source>
+        <translation>Accelerometer motion sensor:</translation>
+    </message>
+    <message>
+        <source>Датчик температуры внутренний:</source>
+        <translation>Internal temperature sensor:</translation>
+    </message>
+    <message>
+        <source>Тревожная кнопка:</source>
+        <translation>Alarm button:</translation>
+    </message>
+    <message>
+        <source>тревога</source>
+        <translation>alarm</translation>
+    </message>
+    <message>
+        <source>Напряжение бортовой сети:</source>
+        <translation>Vehicle supply voltage:</translation>
+    </message>
+    <message>
+        <source>Напряжение встроенного аккумулятора:</source>
+        <translation>Built-in battery voltage:</translation>
+    </message>
+    <message>
+        <source>Заряд встроенного аккумулятора:</source>
+        <translation>Built-in battery charge:</translation>
+    </message>
+    <message>
+        <source>Датчик авторизации:</source>
+        <translation>Authorisation sensor:</translation>
+    </message>
+    <message>
+        <source>пройдена</source>
+        <translation>passed</translation>
+    </message>
+    <message>
+        <source>не пройдена</source>
+        <translation>not passed</translation>
+    </message>
+    <message>
+        <source>Текущий авторизованный ключ:</source>
+        <translation>Current authorised key:</translation>
+    </message>
+    <message>
+        <source>Моточасы:</source>
+        <translation>Machine hours:</translation>
+    </message>
+    <message>
+        <source>ч</source>
+        <translation>h</translation>
+    </message>
+    <message>
+        <source>Вкл.</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Выкл.</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Уровень сигнала:</source>
+        <translation>Signal level:</translation>
+    </message>
+    <message>
+        <source>serving_cells:</source>
+        <translation>Serving cells:</translation>
+    </message>
+    <message>
+        <source>Трафик сервер %1:</source>
+        <translation>Server %1 traffic:</translation>
+    </message>
+    <message>
+        <source>Отправлено:</source>
+        <translation>Sent:</translation>
+    </message>
+    <message>
+        <source>Принято:</source>
+        <translation>Received:</translation>
+    </message>
+    <message>
+        <source>кБ</source>
+        <translation>kB</translation>
+    </message>
+    <message>
+        <source>Технология доступа:</source>
+        <translation>Access technology:</translation>
+    </message>
+    <message>
+        <source>CAN числовые</source>
+        <translation>CAN numeric</translation>
+    </message>
+    <message>
+        <source>CAN приборы</source>
+        <translation>CAN instruments</translation>
+    </message>
+    <message>
+        <source>CAN охрана</source>
+        <translation>CAN security</translation>
+    </message>
+    <message>
+        <source>CAN спецтехника</source>
+        <translation>CAN special machinery</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Блок расширения</source>
+        <translation>Expansion block</translation>
+    </message>
+    <message>
+        <source>Плата расширения</source>
+        <translation>Expansion board</translation>
+    </message>
+    <message>
+        <source>Импульсные вход </source>
+        <translation>Pulse input </translation>
+    </message>
+</context>
 </TS>

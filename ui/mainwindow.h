@@ -72,6 +72,12 @@ public:
 
     // Page builders of the state and settings pages.
     void buildSystemStatePage();
+    void buildNavStatePage();
+    void buildIoStatePage();
+    void buildGsmStatePage();
+    // Kind 1 numeric values, 2 dashboard indicators, 3 security states, 4 special machinery.
+    void buildCanStatePage(uint8_t kind);
+    void buildExtBlockStatePage();
     void buildTrackSettingsPage();
 
     // CAN processor firmware from the firmware server: true when fetched

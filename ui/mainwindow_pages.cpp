@@ -11,6 +11,11 @@
 #include "prompts.h"
 #include "settings/tracksettingspage.h"
 #include "settngsconfiguratorwidget.h"
+#include "state/canstatepage.h"
+#include "state/extblockstatepage.h"
+#include "state/gsmstatepage.h"
+#include "state/iostatepage.h"
+#include "state/navstatepage.h"
 #include "state/systemstatepage.h"
 #include "ui_mainwindow.h"
 #include "uilog.h"
@@ -116,6 +121,19 @@ void MainWindow::buildDevicePages(uint8_t devType, uint8_t language)
     // The page builders in the order of the page table; the rows whose
     // pages are not written yet are left out.
     buildSystemStatePage();
+    buildNavStatePage();
+    buildIoStatePage();
+    buildGsmStatePage();
+    if (devFeature(12))
+        buildCanStatePage(1);
+    if (devFeature(13))
+        buildCanStatePage(2);
+    if (devFeature(11))
+        buildCanStatePage(3);
+    if (devFeature(10))
+        buildCanStatePage(4);
+    if (devFeature(19))
+        buildExtBlockStatePage();
     buildTrackSettingsPage();
 }
 
@@ -143,6 +161,31 @@ PageBuildContext MainWindow::pageContext()
 void MainWindow::buildSystemStatePage()
 {
     SystemStatePage::build(pageContext(), ui->StateSysView);
+}
+
+void MainWindow::buildNavStatePage()
+{
+    NavStatePage::build(pageContext(), ui->StateNavView);
+}
+
+void MainWindow::buildIoStatePage()
+{
+    IoStatePage::build(pageContext(), ui->StateIOView);
+}
+
+void MainWindow::buildGsmStatePage()
+{
+    GsmStatePage::build(pageContext(), ui->StateNetView);
+}
+
+void MainWindow::buildCanStatePage(uint8_t kind)
+{
+    CanStatePage::build(pageContext(), kind);
+}
+
+void MainWindow::buildExtBlockStatePage()
+{
+    ExtBlockStatePage::build(pageContext());
 }
 
 void MainWindow::buildTrackSettingsPage()

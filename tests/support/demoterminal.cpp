@@ -13,6 +13,7 @@ DemoTerminal::DemoTerminal(SimulatedTerminal *terminal, uint8_t type, const QByt
     DemoValues::fillCanFw(*m_terminal, m_type);
     DemoValues::fillConnection(*m_terminal, m_type);
     DemoValues::fillIoSettings(*m_terminal, m_type);
+    DemoValues::fillStatePages(*m_terminal, m_type);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &DemoTerminal::tick);
     m_timer.start();
@@ -22,4 +23,5 @@ void DemoTerminal::tick()
 {
     ++m_second;
     DemoValues::tickIdentity(*m_terminal, m_second);
+    DemoValues::tickStatePages(*m_terminal, m_second);
 }

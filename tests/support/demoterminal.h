@@ -22,6 +22,8 @@ void fillCanFw(SimulatedTerminal &terminal, uint8_t type);
 // Settings do not move by themselves: these areas have a fill only.
 void fillConnection(SimulatedTerminal &terminal, uint8_t type);
 void fillIoSettings(SimulatedTerminal &terminal, uint8_t type);
+void fillStatePages(SimulatedTerminal &terminal, uint8_t type);
+void tickStatePages(SimulatedTerminal &terminal, int second);
 }
 
 class DemoTerminal : public QObject

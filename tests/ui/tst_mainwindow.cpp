@@ -626,8 +626,9 @@ private slots:
         Window win;
         QTabWidget* state = win.get<QTabWidget>("sysStateTabs");
         QTabWidget* settings = win.get<QTabWidget>("sysSettingsTabs");
-        const QStringList stateRu{"Система", "Навигация", "Входы/выходы", "Сеть"};
-        const QStringList stateEn{"System", "Navigation", "Inputs/outputs", "GSM network"};
+        // The default type has the expansion block.
+        const QStringList stateRu{"Система", "Навигация", "Входы/выходы", "Сеть", "Блок расширения"};
+        const QStringList stateEn{"System", "Navigation", "Inputs/outputs", "GSM network", "Expansion block"};
         const QStringList setRu{"Соединение", "Передача", "Трек", "Энергосбережение", "Безопасность", "Геозоны", "Входы/выходы", "Сценарии"};
         const QStringList setEn{"Server connection", "Data transmission", "Track", "Power saving", "Security", "Geofencing", "Inputs/outputs", "Scenaries"};
         auto titles = [](QTabWidget* t) {
@@ -770,8 +771,11 @@ private slots:
         writePreferences(place.file(), {{QStringLiteral("devType"), type}});
         Window win;
         QCOMPARE(int(System.dev_type), type);
-        // Only the fixed tabs exist until the optional page builders do.
-        QCOMPARE(win.get<QTabWidget>("sysStateTabs")->count(), 4);
+        // The fixed state tabs, then one per CAN feature and the expansion block.
+        int optional = 0;
+        for (int feature : {10, 11, 12, 13, 19})
+            optional += System.features.get(feature) != 0 ? 1 : 0;
+        QCOMPARE(win.get<QTabWidget>("sysStateTabs")->count(), 4 + optional);
         QCOMPARE(win.get<QTabWidget>("sysSettingsTabs")->count(), 8);
     }
 
@@ -791,19 +795,20 @@ private slots:
         Workplace place;
         Window win;
         QTabWidget* state = win.get<QTabWidget>("sysStateTabs");
+        const int built = state->count();
         QPointer<QWidget> page = new QWidget;
         win->addDeviceTab(state, page, QStringLiteral("Extra"), StateRadioTags);
-        QCOMPARE(state->count(), 5);
+        QCOMPARE(state->count(), built + 1);
         QCOMPARE(MainWindowTestAccess::stateTabMap(*win).value(QStringLiteral("Extra"), StateDummy), StateRadioTags);
 
         QSignalSpy tab(win.w.get(), &MainWindow::currentStateTabChanged);
-        state->setCurrentIndex(4);
+        state->setCurrentIndex(built);
         QCOMPARE(tab.size(), 1);
         QCOMPARE(tab.at(0).at(0).value<EStateType>(), StateRadioTags);
 
-        // A rebuild for another type removes the tab and deletes its page later.
+        // A rebuild for another type (with the same optional pages) removes the tab and deletes its page later.
         win.get<QComboBox>("DevtypeCombo")->setCurrentIndex(2);
-        QCOMPARE(state->count(), 4);
+        QCOMPARE(state->count(), built);
         QVERIFY(!page.isNull());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(page.isNull());

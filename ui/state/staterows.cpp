@@ -4,6 +4,9 @@
 #include "pagestyle.h"
 #include "state_item.h"
 
+#include <QCoreApplication>
+#include <QDebug>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -40,6 +43,29 @@ StateItemDescr_t StateRows::bound(CSystem &block, uint16_t id, int32_t kind, uin
     return d;
 }
 
+StateItemDescr_t StateRows::analogOut(CSystem &block, uint8_t index, uint8_t *connected)
+{
+    StateItemDescr_t d;
+    d.kind = StateItemDescr_t::KindNumber;
+    d.connected = connected;
+    d.text3 = QStringLiteral("---");
+    d.data_type = 4;
+    float *storage = block.Analog_out_value(index);
+    if (!storage)
+        return d;
+    d.value = reinterpret_cast<uint8_t *>(storage);
+    d.storage_size = sizeof(float);
+    return d;
+}
+
+int StateRows::clampCount(int count, int max, const char *what)
+{
+    if (count <= max)
+        return count;
+    qWarning("%s: count %d cut to %d", what, count, max);
+    return max;
+}
+
 QList<QStandardItem *> StateRows::valueRow(const QString &title, const StateItemDescr_t &descr,
                                            const QString &unit, QMutex *mutex)
 {
@@ -68,19 +94,42 @@ QPushButton *StateRows::commandButton(const QString &text, QWidget *pageHolder)
     return button;
 }
 
+QWidget *StateRows::buttonPair(QWidget *pageHolder, bool autoFill, QPushButton **on, QPushButton **off)
+{
+    auto *pair = new QWidget(pageHolder);
+    auto *layout = new QHBoxLayout(pair);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    *on = new QPushButton(QCoreApplication::translate("MainWindow", "Вкл."), pageHolder);
+    *off = new QPushButton(QCoreApplication::translate("MainWindow", "Выкл."), pageHolder);
+    for (QPushButton *b : {*on, *off}) {
+        b->setAutoFillBackground(autoFill);
+        layout->addWidget(b);
+    }
+    return pair;
+}
+
 void StateRows::placeButton(QTreeView *view, QPushButton *button, QStandardItem *cell)
 {
     if (!cell->model()) {
         button->hide();
         return;
     }
-    view->setIndexWidget(cell->index(), button);
+    placeWidget(view, button, cell);
+}
+
+void StateRows::placeWidget(QTreeView *view, QWidget *widget, QStandardItem *cell)
+{
+    view->setIndexWidget(cell->index(), widget);
 }
 
 void StateRows::finishView(QTreeView *view, int sections)
 {
     view->setStyle(PageStyle::fusion());
-    for (int s = 0; s < sections; ++s)
+    // A page may lack its last column (no row with a fourth cell); the header
+    // must not be given a section it does not have.
+    const int present = std::min(sections, view->header()->count());
+    for (int s = 0; s < present; ++s)
         view->header()->setSectionResizeMode(s, QHeaderView::ResizeToContents);
     view->header()->resizeSections(QHeaderView::ResizeToContents);
     view->setAnimated(true);

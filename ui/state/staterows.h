@@ -19,6 +19,12 @@ public:
     // cell) when the dictionary lacks the id, and text lengths stop at the storage.
     static StateItemDescr_t bound(CSystem &block, uint16_t id, int32_t kind, uint8_t dataType,
                                   uint8_t *connected, int16_t length = 0);
+    // A float descriptor over analogue output `index` (from 0), which has no
+    // dictionary row; title-only past the room the block has for them.
+    static StateItemDescr_t analogOut(CSystem &block, uint8_t index, uint8_t *connected);
+    // `count` cut to `max`, with a warning naming `what`: rows past `max`
+    // would bind ids of other parameters or buttons without a command.
+    static int clampCount(int count, int max, const char *what);
 
     // Name, value and unit cells, each only enabled.
     static QList<QStandardItem *> valueRow(const QString &title, const StateItemDescr_t &descr,
@@ -31,8 +37,12 @@ public:
     static QList<QStandardItem *> buttonRow();
 
     static QPushButton *commandButton(const QString &text, QWidget *pageHolder);
+    // "Вкл." and "Выкл." side by side in one widget under the page holder.
+    static QWidget *buttonPair(QWidget *pageHolder, bool autoFill, QPushButton **on, QPushButton **off);
     // Puts the button over `cell`, or hides it when its row is not on the page.
     static void placeButton(QTreeView *view, QPushButton *button, QStandardItem *cell);
+    // Puts a command widget over `cell`.
+    static void placeWidget(QTreeView *view, QWidget *widget, QStandardItem *cell);
     // Fusion style, sections 0 .. sections-1 sized to contents, animation on.
     static void finishView(QTreeView *view, int sections);
 };

@@ -1,0 +1,219 @@
+// The state pages inside the whole window: the optional tabs per device type and their state groups, and which
+// pages repaint after a state update of which group.
+#include "mainwindow.h"
+
+#include "csystem.h"
+#include "csystemdataobj.h"
+#include "devicetypetable.h"
+#include "scriptedprompts.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest>
+
+#include <memory>
+
+class MainWindowTestAccess {
+public:
+    static PollHandler &poll(MainWindow &w) { return w.m_pollHandler; }
+};
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+struct Workplace {
+    Workplace()
+    {
+        previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+    }
+    ~Workplace() { QDir::setCurrent(previous); }
+    QTemporaryDir dir;
+    QString previous;
+};
+
+CSystemDataObj *sharedData = nullptr;
+
+int rowOf(uint8_t type)
+{
+    for (int i = 0; i < DeviceTypeTable.size(); ++i) {
+        if (DeviceTypeTable.at(i).id == type)
+            return i;
+    }
+    return -1;
+}
+
+QStringList tabTitles(QTabWidget *tabs)
+{
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i)
+        titles << tabs->tabText(i);
+    return titles;
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(20);
+}
+
+} // namespace
+
+class TstMainWindowStatePages : public QObject {
+    Q_OBJECT
+
+    struct Window {
+        Workplace place;
+        ScriptedPrompts prompts;
+        std::unique_ptr<MainWindow> w;
+
+        explicit Window(uint8_t type, int language = 0)
+        {
+            System.dev_type = 0;
+            w = std::make_unique<MainWindow>(&System, sharedData);
+            if (language)
+                get<QComboBox>("LanguageCombo")->setCurrentIndex(language);
+            get<QComboBox>("DevtypeCombo")->setCurrentIndex(rowOf(type));
+            settle();
+        }
+        template <typename T>
+        T *get(const char *name) const
+        {
+            return w->findChild<T *>(QLatin1String(name));
+        }
+        QTabWidget *stateTabs() const { return get<QTabWidget>("sysStateTabs"); }
+        QTreeView *viewOfTab(int index) const
+        {
+            QWidget *page = stateTabs()->widget(index);
+            if (auto *v = qobject_cast<QTreeView *>(page))
+                return v;
+            return page->findChild<QTreeView *>();
+        }
+    };
+
+private slots:
+    void initTestCase() { sharedData = new CSystemDataObj(nullptr); }
+    void cleanupTestCase()
+    {
+        delete sharedData;
+        sharedData = nullptr;
+    }
+
+    void optionalTabsAndTheirGroups_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("optional");
+        QTest::addColumn<QList<int>>("groups");
+        const QList<int> allCan{StateCanNumeric, StateCanDevices, StateCanSecurity, StateCanSpecial, StateExtBlock};
+        QTest::newRow("36, all CAN pages") << 36 << 0
+                                           << QStringList{"CAN числовые", "CAN приборы", "CAN охрана",
+                                                          "CAN спецтехника", "Блок расширения"}
+                                           << allCan;
+        QTest::newRow("36 in English") << 36 << 1
+                                       << QStringList{"CAN numeric", "CAN instruments", "CAN security",
+                                                      "CAN special machinery", "Expansion block"}
+                                       << allCan;
+        QTest::newRow("57, no special machinery")
+                << 57 << 0 << QStringList{"CAN числовые", "CAN приборы", "CAN охрана", "Блок расширения"}
+                << QList<int>{StateCanNumeric, StateCanDevices, StateCanSecurity, StateExtBlock};
+        QTest::newRow("58, no optional state page") << 58 << 0 << QStringList{} << QList<int>{};
+        QTest::newRow("60, expansion block only") << 60 << 0 << QStringList{"Блок расширения"}
+                                                  << QList<int>{StateExtBlock};
+    }
+
+    void optionalTabsAndTheirGroups()
+    {
+        QFETCH(int, type);
+        QFETCH(int, language);
+        QFETCH(QStringList, optional);
+        QFETCH(QList<int>, groups);
+        Window win(uint8_t(type), language);
+        QCOMPARE(int(System.dev_type), type);
+        QTabWidget *tabs = win.stateTabs();
+        QCOMPARE(tabTitles(tabs).mid(4), optional);
+
+        QSignalSpy changed(win.w.get(), &MainWindow::currentStateTabChanged);
+        for (int i = 0; i < optional.size(); ++i) {
+            changed.clear();
+            tabs->setCurrentIndex(4 + i);
+            QCOMPARE(changed.size(), 1);
+            QCOMPARE(int(changed.at(0).at(0).value<EStateType>()), groups.at(i));
+            // The page and its view are the window's until the next rebuild.
+            QVERIFY(win.viewOfTab(4 + i));
+        }
+        tabs->setCurrentIndex(0);
+    }
+
+    // A fixed page repaints after an update of its own group only; the CAN and expansion block pages after any.
+    void refreshRepaintsTheShownPage_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QList<int>>("repaintingGroups");
+        const QList<int> any{StateSystem, StateNavigation, StateInOut, StateNetwork, StateCanNumeric, StateExtBlock};
+        QTest::newRow("navigation") << QStringLiteral("Навигация") << QList<int>{StateNavigation};
+        QTest::newRow("inputs and outputs") << QStringLiteral("Входы/выходы") << QList<int>{StateInOut};
+        QTest::newRow("network") << QStringLiteral("Сеть") << QList<int>{StateNetwork};
+        QTest::newRow("CAN numeric") << QStringLiteral("CAN числовые") << any;
+        QTest::newRow("CAN special machinery") << QStringLiteral("CAN спецтехника") << any;
+        QTest::newRow("expansion block") << QStringLiteral("Блок расширения") << any;
+    }
+
+    void refreshRepaintsTheShownPage()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QList<int>, repaintingGroups);
+        Window win(36);
+        win.w->resize(900, 600);
+        win.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(win.w.get()));
+        QTabWidget *tabs = win.stateTabs();
+        const int index = tabTitles(tabs).indexOf(tab);
+        QVERIFY(index >= 0);
+        tabs->setCurrentIndex(index);
+        QTreeView *view = win.viewOfTab(index);
+        QVERIFY(view && view->isVisible());
+        // The poll would report updates of the shown page's group on its own.
+        MainWindowTestAccess::poll(*win.w).stop();
+        PaintCounter counter(view->viewport());
+        for (int group : {StateSystem, StateNavigation, StateInOut, StateNetwork, StateCanNumeric, StateExtBlock}) {
+            // Quiet first: no paint left over from the last update or the tab switch.
+            do {
+                counter.paints = 0;
+                QTest::qWait(100);
+            } while (counter.paints > 0);
+            win.w->if_State_updated(EStateType(group));
+            if (repaintingGroups.contains(group)) {
+                QTRY_VERIFY2_WITH_TIMEOUT(counter.paints > 0, qPrintable(QStringLiteral("group %1").arg(group)), 5000);
+            } else {
+                QTest::qWait(300);
+                QVERIFY2(counter.paints == 0,
+                         qPrintable(QStringLiteral("group %1: %2 paints").arg(group).arg(counter.paints)));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TstMainWindowStatePages)
+#include "tst_mainwindow_statepages.moc"
