@@ -26,10 +26,13 @@ KelmPacket_t packet(uint8_t type, const QByteArray &payload)
     return pkt;
 }
 
+// Terminal texts are C strings: whatever follows the first zero is padding.
 QString fromWindows1251(const QByteArray &bytes)
 {
+    const int zero = bytes.indexOf('\0');
+    const QByteArray text = zero < 0 ? bytes : bytes.left(zero);
     QTextCodec *codec = QTextCodec::codecForName("Windows-1251");
-    return codec != nullptr ? codec->toUnicode(bytes) : QString::fromLatin1(bytes);
+    return codec != nullptr ? codec->toUnicode(text) : QString::fromLatin1(text);
 }
 
 bool isAscii(const QString &text)

@@ -63,13 +63,15 @@ struct CommandAnswer_t {
 
 // Answer to a write or a command: RecvNotEnoughBytes for a payload of 5 bytes
 // or fewer or for a text cut short, else the mapped result byte. The text runs
-// from offset 6 to the end of the payload, decoded as Windows-1251.
+// from offset 6 to the end of the payload or its first zero byte, decoded as
+// Windows-1251.
 UsbErrors_t readCommandAnswer(const QByteArray &payload, CommandAnswer_t &answer);
 
 // An answer the terminal sent on its own. False when there is nothing to
 // report: a payload of 5 bytes or fewer, or a text cut short while the result
 // says done. Otherwise error is the mapped result byte (RecvNotEnoughBytes for
-// a text cut short) and the text runs from offset 6 to the end less one byte.
+// a text cut short) and the text runs from offset 6 to the end less one byte,
+// or to its first zero byte.
 bool readUnsolicitedAnswer(const QByteArray &payload, CommandAnswer_t &answer, UsbErrors_t &error);
 
 // The PIN verdict; an empty payload counts as refused.

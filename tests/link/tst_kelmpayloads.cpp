@@ -239,6 +239,10 @@ private slots:
         QTest::newRow("text to the end, not L bytes") << hex("040302010101414243") << int(NoError)
                                                       << QStringLiteral("ABC");
         QTest::newRow("text cut short") << hex("04030201010a4142") << int(RecvNotEnoughBytes) << QString();
+        QTest::newRow("text ends at its zero") << hex("0403020101") + QByteArray(1, 7) + hex("c3eef2eee2ee00")
+                                               << int(NoError) << QStringLiteral("Готово");
+        QTest::newRow("padding after the zero") << hex("040302010106414200434400") << int(NoError)
+                                                << QStringLiteral("AB");
         QTest::newRow("unknown command") << hex("040302010400") << int(DeviceUnknownCommand) << QString();
         QTest::newRow("busy, text not read") << hex("04030201060a") << int(DeviceBusy) << QString();
         QTest::newRow("result 0") << hex("040302010000") << int(UnknownCommandResult) << QString();
@@ -269,7 +273,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("result 3, no text") << hex("040302010300") << true << int(NoError) << QString();
         QTest::newRow("done with text, last byte dropped") << hex("04030201010348690000") << true << int(NoError)
-                                                           << QStringLiteral("Hi\u0000");
+                                                           << QStringLiteral("Hi");
         QTest::newRow("busy with text") << hex("0403020106044275737900") << true << int(DeviceBusy)
                                         << QStringLiteral("Busy");
         QTest::newRow("done, text cut short") << hex("040302010110414243") << false << int(NoError) << QString();
