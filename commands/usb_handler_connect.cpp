@@ -136,6 +136,9 @@ void usb_handler::connectCmd()
     if (!recognised) {
         qCCritical(lcCommands) << "getDownState KELM_DEVICE_TYPE error";
         emit status_message(tr("Устройство не опознано"));
+        // Start the next connect from scratch: nothing of this session stays.
+        connected = false;
+        port->close(true);
         emit unlockGui();
         emit device_disconnected(false);
         return;

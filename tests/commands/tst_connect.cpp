@@ -236,6 +236,18 @@ private slots:
         QCOMPARE(rig.log->events.mid(rig.log->events.size() - 2), (QStringList{"unlock", "disconnected"}));
         QCOMPARE(rig.log->count("connected"), 0);
         QCOMPARE(rig.log->count("devtype"), 0);
+        QVERIFY(!rig.handler->isConnected());
+        QVERIFY(!rig.handler->handlerPort()->isOpen());
+
+        // Once the terminal reports its type, the next connect reaches it.
+        rig.term->setState(1, QByteArray(1, char(55)));
+        const int before = rig.term->requests().size();
+        rig.log->clear();
+        rig.handler->start_connection(params(rig, relay));
+        QVERIFY(rig.term->requests().size() > before);
+        QVERIFY(rig.handler->isConnected());
+        QVERIFY(rig.log->has("connected"));
+        QCOMPARE(int(rig.model->getDevType()), 55);
     }
 
     void canInformationAfterConnect_data()
