@@ -1769,206 +1769,6 @@
         <source>Отсутствует</source>
         <translation>Absent</translation>
     </message>
-</context>
-<context>
-    <name>connection_window</name>
-    <message>
-        <source>Выбор соединения</source>
-        <translation>Connection details</translation>
-    </message>
-    <message>
-        <source>Соединиться через USB</source>
-        <translation>Connect through USB</translation>
-    </message>
-    <message>
-        <source>Порт:</source>
-        <translation>Port:</translation>
-    </message>
-    <message>
-        <source>Соединиться по TCP</source>
-        <translation>Connect through TCP</translation>
-    </message>
-    <message>
-        <source>Адрес:</source>
-        <translation>IP-address:</translation>
-    </message>
-    <message>
-        <source>Соединиться</source>
-        <translation>Connect</translation>
-    </message>
-    <message>
-        <source>Информация</source>
-        <translation>Information</translation>
-    </message>
-    <message>
-        <source>Конфигурация устройств изменилась</source>
-        <translation>Device configuration has changed</translation>
-    </message>
-</context>
-<context>
-    <name>select_device_dialog</name>
-    <message>
-        <source>Выберите устройство (найдено %1 устройств)</source>
-        <translation>Select a device (found %1 devices)</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>Ok</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>choose_canupd_dialog</name>
-    <message>
-        <source>Варианты обновления</source>
-        <translation>Update options</translation>
-    </message>
-    <message>
-        <source>Поднять версию ПО CAN-процессора</source>
-        <translation>Upgrade CAN MCU version</translation>
-    </message>
-    <message>
-        <source>Обновить ПО CAN-процессора</source>
-        <translation>Update CAN MCU firmware</translation>
-    </message>
-</context>
-<context>
-    <name>login_password_dialog</name>
-    <message>
-        <source>Авторизация</source>
-        <translation>Authorisation</translation>
-    </message>
-    <message>
-        <source>Логин</source>
-        <translation>Login</translation>
-    </message>
-    <message>
-        <source>Пароль</source>
-        <translation>Password</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>Ok</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>AboutDialog</name>
-    <message>
-        <source>О программе</source>
-        <translation>About</translation>
-    </message>
-    <message>
-        <source>Kelm ZK-конфигуратор</source>
-        <translation>KELM ZK-configurator</translation>
-    </message>
-    <message>
-        <source>Контакты технической поддержки</source>
-        <translation>Technical support contacts</translation>
-    </message>
-    <message>
-        <source>Версия программы</source>
-        <translation>Program version</translation>
-    </message>
-    <message>
-        <source>Дата сборки программы</source>
-        <translation>Build date</translation>
-    </message>
-    <message>
-        <source>в</source>
-        <translation>at</translation>
-    </message>
-</context>
-<context>
-    <name>SettngsConfiguratorWidget</name>
-    <message>
-        <source>Настройки конфигуратора</source>
-        <translation>Configurator settings</translation>
-    </message>
-    <message>
-        <source>Кол-во одновр. параметров для загрузки</source>
-        <translation>Number of simultaneous parameters for downloading</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>Ok</translation>
-    </message>
-</context>
-<context>
-    <name>QObject</name>
-    <message>
-        <source>ошибка</source>
-        <translation>error</translation>
-    </message>
-    <message>
-        <source>неизвестно</source>
-        <translation>unknown</translation>
-    </message>
-    <message>
-        <source>норма</source>
-        <translation>normal</translation>
-    </message>
-    <message>
-        <source>подмена</source>
-        <translation>substitution</translation>
-    </message>
-    <message>
-        <source>множественная подмена</source>
-        <translation>multiple substitution</translation>
-    </message>
-    <message>
-        <source>GSM</source>
-        <translation>GSM</translation>
-    </message>
-    <message>
-        <source>Unknown (reset state)</source>
-        <translation>Unknown (reset state)</translation>
-    </message>
-    <message>
-        <source>UTRAN</source>
-        <translation>UTRAN</translation>
-    </message>
-    <message>
-        <source>GSM w/EGPRS</source>
-        <translation>GSM w/EGPRS</translation>
-    </message>
-    <message>
-        <source>UTRAN w/HSDPA</source>
-        <translation>UTRAN w/HSDPA</translation>
-    </message>
-    <message>
-        <source>UTRAN w/HSUPA</source>
-        <translation>UTRAN w/HSUPA</translation>
-    </message>
-    <message>
-        <source>UTRAN w/HSDPA and w/HSUPA</source>
-        <translation>UTRAN w/HSDPA and w/HSUPA</translation>
-    </message>
-    <message>
-        <source>E-UTRAN</source>
-        <translation>E-UTRAN</translation>
-    </message>
-    <message>
-        <source>нет связи</source>
-        <translation>no link</translation>
-    </message>
-    <message>
-        <source>на связи</source>
-        <translation>online</translation>
-    </message>
-    <message>
-        <source>отключен(а) в настройках</source>
-        <translation>disabled in settings</translation>
-    </message>
-</context>
-<context>
-    <name>MainWindow</name>
     <message>
         <source>Версия прошивки:</source>
         <translation>Firmware version:</translation>
@@ -2241,9 +2041,6 @@ is reset when a stop is detected</translation>
         <source>Если галочка установлена, то при невозможности решения навигационной задачи будет использоваться последняя валидная координата</source>
         <translation>If checked, the last valid coordinate is used when no navigation fix is possible</translation>
     </message>
-</context>
-<context>
-    <name>MainWindow</name>
     <message>
         <source>Данная операция не доступна для выбранного блока мониторинга из-за несоответствия его типа. Для выбранного блока мониторинга используйте другой тип программы &quot;Конфигуратор&quot;.</source>
         <translation>This operation is not available for the selected monitoring unit because its type does not match. Use another type of the &quot;Configurator&quot; program for the selected monitoring unit.</translation>
@@ -2340,9 +2137,6 @@ is reset when a stop is detected</translation>
         <source>Вы уверены, что хотите удалить метку?</source>
         <translation>Are you sure you want to remove the tag?</translation>
     </message>
-</context>
-<context>
-    <name>MainWindow</name>
     <message>
         <source>Сервер ПО CAN-процессора</source>
         <translation>CAN MCU firmware server</translation>
@@ -2395,154 +2189,6 @@ is reset when a stop is detected</translation>
         <source>Неизвестная ошибка во время загрузки ПО</source>
         <translation>Unknown error while downloading the firmware</translation>
     </message>
-</context>
-<context>
-    <name>Can_loader</name>
-    <message>
-        <source>Выбор прошивки</source>
-        <translation>Firmware choice</translation>
-    </message>
-    <message>
-        <source>Выберите прошивку:</source>
-        <translation>Choose the firmware:</translation>
-    </message>
-</context>
-<context>
-    <name>TranslationSettingsWidget</name>
-    <message>
-        <source>&lt;b&gt;Наименование датчика&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Sensor name&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Передача с треком&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Sent with the track&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Передача с периодом&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Sent with a period&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Передача при изменении&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Sent on change&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Системные датчики&lt;/b&gt;</source>
-        <translation>&lt;b&gt;System sensors&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Радиореле и радиометки&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Radio relay and radio tags&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Навигационные датчики&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Navigation sensors&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Входы/выходы&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Inputs/outputs&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Датчики сотовой сети&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Cellular network sensors&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Датчики CAN-шины&lt;/b&gt;</source>
-        <translation>&lt;b&gt;CAN bus sensors&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Беспроводные датчики&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Wireless sensors&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Датчики Carrier DataCold&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Carrier DataCold sensors&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Датчики Радиометок&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Radio tag sensors&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Датчики весов Тензо-М&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Tenzo-M scales sensors&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Датчики iQFreeze&lt;/b&gt;</source>
-        <translation>&lt;b&gt;iQFreeze sensors&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Датчики TOUCHPRINT&lt;/b&gt;</source>
-        <translation>&lt;b&gt;TOUCHPRINT sensors&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Датчики i-Box&lt;/b&gt;</source>
-        <translation>&lt;b&gt;i-Box sensors&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>Если галочка установлена, показания датчика будут передаваться с каждой новой точкой трека</source>
-        <translation>If checked, the sensor value is sent with every new track point</translation>
-    </message>
-    <message>
-        <source>Если галочка установлена, показания датчика будут передаваться с фиксированным периодом, в секундах</source>
-        <translation>If checked, the sensor value is sent with a fixed period, in seconds</translation>
-    </message>
-    <message>
-        <source>Если галочка установлена, показания датчика будут передаваться при изменении более чем на указанную величину</source>
-        <translation>If checked, the sensor value is sent when it changes by more than the given amount</translation>
-    </message>
-</context>
-<context>
-    <name>ServerSettingsWidget</name>
-    <message>
-        <source>&lt;b&gt;Настройки сервера %1&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Server %1 settings&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>Протокол обмена данными с сервером</source>
-        <translation>Data exchange protocol with the server</translation>
-    </message>
-    <message>
-        <source>Описание</source>
-        <translation>Description</translation>
-    </message>
-    <message>
-        <source>Выключен</source>
-        <translation>Off</translation>
-    </message>
-    <message>
-        <source>Адрес сервера:</source>
-        <translation>Server address:</translation>
-    </message>
-    <message>
-        <source>В формате 255.255.255.255:65535 или </source>
-        <translation>In the format 255.255.255.255:65535 or </translation>
-    </message>
-    <message>
-        <source>Выходить на связь с периодом, мин.</source>
-        <translation>Connect with a period, min.</translation>
-    </message>
-    <message>
-        <source>Если галочка установлена, устройство будет связываться
-с сервером с заданным периодом в секундах, если снята,
-соединение будет поддерживаться постоянно</source>
-        <translation>If checked, the device connects
-to the server with the given period in seconds; if unchecked,
-the connection is kept permanently</translation>
-    </message>
-    <message>
-        <source>Идентификатор терминала на сервере</source>
-        <translation>Terminal ID on the server</translation>
-    </message>
-    <message>
-        <source>Данный идентификатор использутся в протоколах EGTS, NDTP и WIALON COMBINE (если не 0)</source>
-        <translation>This ID is used in the EGTS, NDTP and WIALON COMBINE protocols (if not 0)</translation>
-    </message>
-    <message>
-        <source>Использовать PIN для этого сервера:</source>
-        <translation>Use a PIN for this server:</translation>
-    </message>
-</context>
-<context>
-    <name>MainWindow</name>
     <message>
         <source>Настройки серверов мониторинга</source>
         <translation>Monitoring server settings</translation>
@@ -2845,9 +2491,6 @@ the connection is kept permanently</translation>
         <source>Усиление микрофона</source>
         <translation>Microphone gain</translation>
     </message>
-</context>
-<context>
-    <name>MainWindow</name>
     <message>
         <source>Широта:</source>
         <translation>Latitude:</translation>
@@ -3191,6 +2834,625 @@ the connection is kept permanently</translation>
     <message>
         <source>Импульсные вход </source>
         <translation>Pulse input </translation>
+    </message>
+    <message>
+        <source>Радиометки</source>
+        <translation>Radio tags</translation>
+    </message>
+    <message>
+        <source>Беспроводные термодатчики</source>
+        <translation>Wireless temperature sensors</translation>
+    </message>
+    <message>
+        <source>Радио- реле и метки</source>
+        <translation>Radio relays and tags</translation>
+    </message>
+</context>
+<context>
+    <name>connection_window</name>
+    <message>
+        <source>Выбор соединения</source>
+        <translation>Connection details</translation>
+    </message>
+    <message>
+        <source>Соединиться через USB</source>
+        <translation>Connect through USB</translation>
+    </message>
+    <message>
+        <source>Порт:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Соединиться по TCP</source>
+        <translation>Connect through TCP</translation>
+    </message>
+    <message>
+        <source>Адрес:</source>
+        <translation>IP-address:</translation>
+    </message>
+    <message>
+        <source>Соединиться</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Конфигурация устройств изменилась</source>
+        <translation>Device configuration has changed</translation>
+    </message>
+</context>
+<context>
+    <name>select_device_dialog</name>
+    <message>
+        <source>Выберите устройство (найдено %1 устройств)</source>
+        <translation>Select a device (found %1 devices)</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>choose_canupd_dialog</name>
+    <message>
+        <source>Варианты обновления</source>
+        <translation>Update options</translation>
+    </message>
+    <message>
+        <source>Поднять версию ПО CAN-процессора</source>
+        <translation>Upgrade CAN MCU version</translation>
+    </message>
+    <message>
+        <source>Обновить ПО CAN-процессора</source>
+        <translation>Update CAN MCU firmware</translation>
+    </message>
+</context>
+<context>
+    <name>login_password_dialog</name>
+    <message>
+        <source>Авторизация</source>
+        <translation>Authorisation</translation>
+    </message>
+    <message>
+        <source>Логин</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>Пароль</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Kelm ZK-конфигуратор</source>
+        <translation>KELM ZK-configurator</translation>
+    </message>
+    <message>
+        <source>Контакты технической поддержки</source>
+        <translation>Technical support contacts</translation>
+    </message>
+    <message>
+        <source>Версия программы</source>
+        <translation>Program version</translation>
+    </message>
+    <message>
+        <source>Дата сборки программы</source>
+        <translation>Build date</translation>
+    </message>
+    <message>
+        <source>в</source>
+        <translation>at</translation>
+    </message>
+</context>
+<context>
+    <name>SettngsConfiguratorWidget</name>
+    <message>
+        <source>Настройки конфигуратора</source>
+        <translation>Configurator settings</translation>
+    </message>
+    <message>
+        <source>Кол-во одновр. параметров для загрузки</source>
+        <translation>Number of simultaneous parameters for downloading</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>ошибка</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <source>неизвестно</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>норма</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>подмена</source>
+        <translation>substitution</translation>
+    </message>
+    <message>
+        <source>множественная подмена</source>
+        <translation>multiple substitution</translation>
+    </message>
+    <message>
+        <source>GSM</source>
+        <translation>GSM</translation>
+    </message>
+    <message>
+        <source>Unknown (reset state)</source>
+        <translation>Unknown (reset state)</translation>
+    </message>
+    <message>
+        <source>UTRAN</source>
+        <translation>UTRAN</translation>
+    </message>
+    <message>
+        <source>GSM w/EGPRS</source>
+        <translation>GSM w/EGPRS</translation>
+    </message>
+    <message>
+        <source>UTRAN w/HSDPA</source>
+        <translation>UTRAN w/HSDPA</translation>
+    </message>
+    <message>
+        <source>UTRAN w/HSUPA</source>
+        <translation>UTRAN w/HSUPA</translation>
+    </message>
+    <message>
+        <source>UTRAN w/HSDPA and w/HSUPA</source>
+        <translation>UTRAN w/HSDPA and w/HSUPA</translation>
+    </message>
+    <message>
+        <source>E-UTRAN</source>
+        <translation>E-UTRAN</translation>
+    </message>
+    <message>
+        <source>нет связи</source>
+        <translation>no link</translation>
+    </message>
+    <message>
+        <source>на связи</source>
+        <translation>online</translation>
+    </message>
+    <message>
+        <source>отключен(а) в настройках</source>
+        <translation>disabled in settings</translation>
+    </message>
+</context>
+<context>
+    <name>Can_loader</name>
+    <message>
+        <source>Выбор прошивки</source>
+        <translation>Firmware choice</translation>
+    </message>
+    <message>
+        <source>Выберите прошивку:</source>
+        <translation>Choose the firmware:</translation>
+    </message>
+</context>
+<context>
+    <name>TranslationSettingsWidget</name>
+    <message>
+        <source>&lt;b&gt;Наименование датчика&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Sensor name&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Передача с треком&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Sent with the track&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Передача с периодом&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Sent with a period&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Передача при изменении&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Sent on change&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Системные датчики&lt;/b&gt;</source>
+        <translation>&lt;b&gt;System sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Радиореле и радиометки&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Radio relay and radio tags&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Навигационные датчики&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Navigation sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Входы/выходы&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Inputs/outputs&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Датчики сотовой сети&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Cellular network sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Датчики CAN-шины&lt;/b&gt;</source>
+        <translation>&lt;b&gt;CAN bus sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Беспроводные датчики&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Wireless sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Датчики Carrier DataCold&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Carrier DataCold sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Датчики Радиометок&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Radio tag sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Датчики весов Тензо-М&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Tenzo-M scales sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Датчики iQFreeze&lt;/b&gt;</source>
+        <translation>&lt;b&gt;iQFreeze sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Датчики TOUCHPRINT&lt;/b&gt;</source>
+        <translation>&lt;b&gt;TOUCHPRINT sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Датчики i-Box&lt;/b&gt;</source>
+        <translation>&lt;b&gt;i-Box sensors&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, показания датчика будут передаваться с каждой новой точкой трека</source>
+        <translation>If checked, the sensor value is sent with every new track point</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, показания датчика будут передаваться с фиксированным периодом, в секундах</source>
+        <translation>If checked, the sensor value is sent with a fixed period, in seconds</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, показания датчика будут передаваться при изменении более чем на указанную величину</source>
+        <translation>If checked, the sensor value is sent when it changes by more than the given amount</translation>
+    </message>
+</context>
+<context>
+    <name>ServerSettingsWidget</name>
+    <message>
+        <source>&lt;b&gt;Настройки сервера %1&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Server %1 settings&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Протокол обмена данными с сервером</source>
+        <translation>Data exchange protocol with the server</translation>
+    </message>
+    <message>
+        <source>Описание</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Выключен</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Адрес сервера:</source>
+        <translation>Server address:</translation>
+    </message>
+    <message>
+        <source>В формате 255.255.255.255:65535 или </source>
+        <translation>In the format 255.255.255.255:65535 or </translation>
+    </message>
+    <message>
+        <source>Выходить на связь с периодом, мин.</source>
+        <translation>Connect with a period, min.</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, устройство будет связываться
+с сервером с заданным периодом в секундах, если снята,
+соединение будет поддерживаться постоянно</source>
+        <translation>If checked, the device connects
+to the server with the given period in seconds; if unchecked,
+the connection is kept permanently</translation>
+    </message>
+    <message>
+        <source>Идентификатор терминала на сервере</source>
+        <translation>Terminal ID on the server</translation>
+    </message>
+    <message>
+        <source>Данный идентификатор использутся в протоколах EGTS, NDTP и WIALON COMBINE (если не 0)</source>
+        <translation>This ID is used in the EGTS, NDTP and WIALON COMBINE protocols (if not 0)</translation>
+    </message>
+    <message>
+        <source>Использовать PIN для этого сервера:</source>
+        <translation>Use a PIN for this server:</translation>
+    </message>
+</context>
+<context>
+    <name>NRFBeaconsStateWidget</name>
+    <message>
+        <source>Состояние неизвестно</source>
+        <translation>State unknown</translation>
+    </message>
+    <message>
+        <source>Сканер меток: </source>
+        <translation>Tag scanner: </translation>
+    </message>
+    <message>
+        <source>В зоне видимости есть авторизованные метки: </source>
+        <translation>Authorised tags in range: </translation>
+    </message>
+    <message>
+        <source>Радиометка %1 </source>
+        <translation>Radio tag %1 </translation>
+    </message>
+    <message>
+        <source>не в зоне видимости</source>
+        <translation>out of range</translation>
+    </message>
+    <message>
+        <source>батарея ок</source>
+        <translation>battery OK</translation>
+    </message>
+    <message>
+        <source>на связи</source>
+        <translation>connected</translation>
+    </message>
+    <message>
+        <source>отключен в настройках</source>
+        <translation>disabled in settings</translation>
+    </message>
+    <message>
+        <source>нет связи</source>
+        <translation>no connection</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>в зоне видимости</source>
+        <translation>in range</translation>
+    </message>
+    <message>
+        <source>батарея разряжена</source>
+        <translation>battery low</translation>
+    </message>
+</context>
+<context>
+    <name>IntNrfStateWidget</name>
+    <message>
+        <source>С/Н реле</source>
+        <translation>Relay S/N</translation>
+    </message>
+    <message>
+        <source>Добавить</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Текущее состояние реле</source>
+        <translation>Current relay state</translation>
+    </message>
+    <message>
+        <source>: </source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>Заданное состояние реле</source>
+        <translation>Commanded relay state</translation>
+    </message>
+    <message>
+        <source>---</source>
+        <translation>---</translation>
+    </message>
+    <message>
+        <source>Вкл.</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Выкл.</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Готовность к приему команд</source>
+        <translation>Ready for commands</translation>
+    </message>
+    <message>
+        <source>С/Н радиометки</source>
+        <translation>Radio tag S/N</translation>
+    </message>
+    <message>
+        <source>--------</source>
+        <translation>--------</translation>
+    </message>
+    <message>
+        <source>не в зоне видимости</source>
+        <translation>out of range</translation>
+    </message>
+    <message>
+        <source>батарея ок</source>
+        <translation>battery OK</translation>
+    </message>
+    <message>
+        <source>включить</source>
+        <translation>switch on</translation>
+    </message>
+    <message>
+        <source>выключить</source>
+        <translation>switch off</translation>
+    </message>
+    <message>
+        <source>выключено</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>включено</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>неизвестно</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>готово</source>
+        <translation>ready</translation>
+    </message>
+    <message>
+        <source>занято</source>
+        <translation>busy</translation>
+    </message>
+    <message>
+        <source>в зоне видимости</source>
+        <translation>in range</translation>
+    </message>
+    <message>
+        <source>батарея разряжена</source>
+        <translation>battery low</translation>
+    </message>
+</context>
+<context>
+    <name>lorasensstatewidget</name>
+    <message>
+        <source>Состояние радиошлюза: </source>
+        <translation>Radio gateway state: </translation>
+    </message>
+    <message>
+        <source>Неизвестно</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Датчик %1&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Sensor %1&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Сбросить тревоги датчиков</source>
+        <translation>Reset sensor alarms</translation>
+    </message>
+    <message>
+        <source>Температура: %1</source>
+        <translation>Temperature: %1</translation>
+    </message>
+    <message>
+        <source>Последняя связь %1 минут назад</source>
+        <translation>Last contact %1 minutes ago</translation>
+    </message>
+    <message>
+        <source>Заряд батареи: %1%</source>
+        <translation>Battery charge: %1%</translation>
+    </message>
+    <message>
+        <source>Внешний датчик замыкания</source>
+        <translation>External closure sensor</translation>
+    </message>
+    <message>
+        <source>Ось X</source>
+        <translation>X axis</translation>
+    </message>
+    <message>
+        <source>Ось Y</source>
+        <translation>Y axis</translation>
+    </message>
+    <message>
+        <source>Ось Z</source>
+        <translation>Z axis</translation>
+    </message>
+    <message>
+        <source>Ось не определена</source>
+        <translation>Axis not determined</translation>
+    </message>
+    <message>
+        <source>Температура: обрыв датчика температуры</source>
+        <translation>Temperature: sensor open circuit</translation>
+    </message>
+    <message>
+        <source>Температура: КЗ датчика температуры</source>
+        <translation>Temperature: sensor short circuit</translation>
+    </message>
+    <message>
+        <source>Температура</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Уровень сигнала, дБм</source>
+        <translation>Signal level, dBm</translation>
+    </message>
+    <message>
+        <source>Датчик Холла 1</source>
+        <translation>Hall sensor 1</translation>
+    </message>
+    <message>
+        <source>Датчик Холла 2</source>
+        <translation>Hall sensor 2</translation>
+    </message>
+    <message>
+        <source>Вскрытие корпуса</source>
+        <translation>Case opened</translation>
+    </message>
+    <message>
+        <source>Датчик отрыва</source>
+        <translation>Tear-off sensor</translation>
+    </message>
+    <message>
+        <source>Идентификатор рабочей оси акселерометра</source>
+        <translation>Accelerometer working axis</translation>
+    </message>
+    <message>
+        <source>На связи</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>Не на связи</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>Отключен в настрйоках</source>
+        <translation>Disabled in settings</translation>
+    </message>
+    <message>
+        <source>Последняя связь</source>
+        <translation>Last contact</translation>
+    </message>
+    <message>
+        <source>минут назад</source>
+        <translation>minutes ago</translation>
+    </message>
+    <message>
+        <source>Заряд батареи</source>
+        <translation>Battery charge</translation>
+    </message>
+    <message>
+        <source>Внешний геркон</source>
+        <translation>External reed switch</translation>
     </message>
 </context>
 </TS>

@@ -78,6 +78,9 @@ public:
     // Kind 1 numeric values, 2 dashboard indicators, 3 security states, 4 special machinery.
     void buildCanStatePage(uint8_t kind);
     void buildExtBlockStatePage();
+    void buildRadioTagStatePage();
+    void buildLoraStatePage();
+    void buildRadioRelayStatePage();
     void buildTrackSettingsPage();
 
     // CAN processor firmware from the firmware server: true when fetched

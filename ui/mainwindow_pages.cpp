@@ -134,6 +134,12 @@ void MainWindow::buildDevicePages(uint8_t devType, uint8_t language)
         buildCanStatePage(4);
     if (devFeature(19))
         buildExtBlockStatePage();
+    if (devFeature(21) != 0)
+        buildRadioTagStatePage();
+    if (devFeature(24) != 0)
+        buildLoraStatePage();
+    if (devFeature(22) != 0)
+        buildRadioRelayStatePage();
     buildTrackSettingsPage();
 }
 

@@ -637,10 +637,11 @@ private slots:
                 l << t->tabText(i);
             return l;
         };
-        QCOMPARE(titles(state), stateRu);
+        // The device's own state pages follow the fixed four.
+        QCOMPARE(titles(state).mid(0, 4), stateRu);
         QCOMPARE(titles(settings), setRu);
         win.get<QComboBox>("LanguageCombo")->setCurrentIndex(1);
-        QCOMPARE(titles(state), stateEn);
+        QCOMPARE(titles(state).mid(0, 4), stateEn);
         QCOMPARE(titles(settings), setEn);
         QCOMPARE(win->windowTitle(), QStringLiteral("Configurator 1.24.1"));
         // The state tab map follows the titles.
@@ -771,9 +772,9 @@ private slots:
         writePreferences(place.file(), {{QStringLiteral("devType"), type}});
         Window win;
         QCOMPARE(int(System.dev_type), type);
-        // The fixed state tabs, then one per CAN feature and the expansion block.
+        // The fixed state tabs, then one per optional page the type's features ask for.
         int optional = 0;
-        for (int feature : {10, 11, 12, 13, 19})
+        for (int feature : {10, 11, 12, 13, 19, 21, 22, 24})
             optional += System.features.get(feature) != 0 ? 1 : 0;
         QCOMPARE(win.get<QTabWidget>("sysStateTabs")->count(), 4 + optional);
         QCOMPARE(win.get<QTabWidget>("sysSettingsTabs")->count(), 8);
