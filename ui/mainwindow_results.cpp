@@ -96,8 +96,10 @@ void MainWindow::onUpdStateCmdDenied()
 
 void MainWindow::onCmdBusyDenied(DevCommandsId_t cmd)
 {
-    Q_UNUSED(cmd)
-    unlockControls();
+    // The alarm reset button locks nothing, so a refused reset holds no lock
+    // of its own; the lock in force belongs to the operation still running.
+    if (cmd != CMD_RESET_LORASENS_ALARMS)
+        unlockControls();
     Prompts::show(this, QMessageBox::Warning, tr("Не удалось выполнить команду"),
                   tr("Дождитесь окончания выполнения другой операции"));
 }
