@@ -14,6 +14,7 @@ DemoTerminal::DemoTerminal(SimulatedTerminal *terminal, uint8_t type, const QByt
     DemoValues::fillConnection(*m_terminal, m_type);
     DemoValues::fillIoSettings(*m_terminal, m_type);
     DemoValues::fillStatePages(*m_terminal, m_type);
+    DemoValues::fillStateWidgets(*m_terminal, m_type);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &DemoTerminal::tick);
     m_timer.start();
@@ -24,4 +25,5 @@ void DemoTerminal::tick()
     ++m_second;
     DemoValues::tickIdentity(*m_terminal, m_second);
     DemoValues::tickStatePages(*m_terminal, m_second);
+    DemoValues::tickStateWidgets(*m_terminal, m_second);
 }

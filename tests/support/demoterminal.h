@@ -24,6 +24,8 @@ void fillConnection(SimulatedTerminal &terminal, uint8_t type);
 void fillIoSettings(SimulatedTerminal &terminal, uint8_t type);
 void fillStatePages(SimulatedTerminal &terminal, uint8_t type);
 void tickStatePages(SimulatedTerminal &terminal, int second);
+void fillStateWidgets(SimulatedTerminal &terminal, uint8_t type);
+void tickStateWidgets(SimulatedTerminal &terminal, int second);
 }
 
 class DemoTerminal : public QObject
