@@ -2847,6 +2847,138 @@ is reset when a stop is detected</translation>
         <source>Радио- реле и метки</source>
         <translation>Radio relays and tags</translation>
     </message>
+    <message>
+        <source>Засыпать после выключения зажигания через, мин:</source>
+        <translation>Sleep after the ignition is switched off, min:</translation>
+    </message>
+    <message>
+        <source>Засыпать после остановки через, мин:</source>
+        <translation>Sleep after a stop, min:</translation>
+    </message>
+    <message>
+        <source>Засыпать после пробуждения через, мин:</source>
+        <translation>Sleep again after waking, min:</translation>
+    </message>
+    <message>
+        <source>Засыпать при выполнении всех выбранных условий</source>
+        <translation>Sleep only when all the chosen conditions hold</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, то устройство перейдет в спящий режим
+только при одновременном выполнении всех выбранных выше условий.
+Если галочка сброшена, то срабатывание любого из условий приведет к
+переходу в спящий режим</source>
+        <translation>If ticked, the device goes to sleep
+only when all the conditions chosen above hold at once.
+If unticked, any one of the conditions
+puts the device to sleep</translation>
+    </message>
+    <message>
+        <source>Просыпаться по включению зажигания</source>
+        <translation>Wake when the ignition is switched on</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, то устройство проснется при включени зажигания</source>
+        <translation>If ticked, the device wakes when the ignition is switched on</translation>
+    </message>
+    <message>
+        <source>Просыпаться по движению</source>
+        <translation>Wake on motion</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, то устройство проснется при наличии движения</source>
+        <translation>If ticked, the device wakes when it moves</translation>
+    </message>
+    <message>
+        <source>Просыпаться по времени, мин:</source>
+        <translation>Wake by time, min:</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, то устройство проснется через заданное количество
+минут после перехода в спящий режим, даже если отсутствует движение и зажигание выключено</source>
+        <translation>If ticked, the device wakes the given number of
+minutes after falling asleep, even without motion and with the ignition off</translation>
+    </message>
+    <message>
+        <source>Просыпаться по активности на CAN-шине</source>
+        <translation>Wake on CAN bus activity</translation>
+    </message>
+    <message>
+        <source>Если галочка установлена, то устройство проснется при наличии активности на CAN-шине автомобиля</source>
+        <translation>If ticked, the device wakes on activity on the vehicle's CAN bus</translation>
+    </message>
+    <message>
+        <source>Защитить устройство пин-кодом при использовании USB, Bluetooth, SMS-команд:</source>
+        <translation>Protect the device with the PIN for USB, Bluetooth and SMS commands:</translation>
+    </message>
+    <message>
+        <source>Пин-код доступа к устройству:</source>
+        <translation>Device access PIN:</translation>
+    </message>
+    <message>
+        <source>Авторизованные телефоны</source>
+        <translation>Authorised phones</translation>
+    </message>
+    <message>
+        <source>Номер телефона %1:</source>
+        <translation>Phone number %1:</translation>
+    </message>
+    <message>
+        <source>Авторизованные ключи</source>
+        <translation>Authorised keys</translation>
+    </message>
+    <message>
+        <source>Ключ %1</source>
+        <translation>Key %1</translation>
+    </message>
+    <message>
+        <source>Добавить ключи</source>
+        <translation>Add keys</translation>
+    </message>
+    <message>
+        <source>Наименование геозоны</source>
+        <translation>Geofence name</translation>
+    </message>
+    <message>
+        <source>Широта</source>
+        <translation>Latitude</translation>
+    </message>
+    <message>
+        <source>Долгота</source>
+        <translation>Longitude</translation>
+    </message>
+    <message>
+        <source>Радиус, м.</source>
+        <translation>Radius, m</translation>
+    </message>
+    <message>
+        <source>Геозона %1:</source>
+        <translation>Geofence %1:</translation>
+    </message>
+    <message>
+        <source>Номер программы CAN:</source>
+        <translation>CAN program number:</translation>
+    </message>
+    <message>
+        <source>Интервал времени между кадрами CAN, сек.:</source>
+        <translation>Interval between CAN frames, s:</translation>
+    </message>
+    <message>
+        <source>Данные с CAN-шины автомобиля будут выдаваться с этим интервалом</source>
+        <translation>Data from the vehicle's CAN bus is passed on at this interval</translation>
+    </message>
+    <message>
+        <source>Обновить ПО CAN-процессора</source>
+        <translation>Update CAN MCU firmware</translation>
+    </message>
+    <message>
+        <source>CAN</source>
+        <translation>CAN</translation>
+    </message>
+    <message>
+        <source>Настройки считаны с другого устройства. Считайте настройки этого устройства или загрузите их из файла, прежде чем записывать.</source>
+        <translation>These settings were read from another device. Read this device's settings or load them from a file before writing them.</translation>
+    </message>
 </context>
 <context>
     <name>connection_window</name>
@@ -3453,6 +3585,48 @@ the connection is kept permanently</translation>
     <message>
         <source>Внешний геркон</source>
         <translation>External reed switch</translation>
+    </message>
+</context>
+<context>
+    <name>NRFBeaconsSettingsWidget</name>
+    <message>
+        <source>Интерфейс подключения считывателя радиометок</source>
+        <translation>Radio tag reader interface</translation>
+    </message>
+    <message>
+        <source>Выключен</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Радиометка %1</source>
+        <translation>Radio tag %1</translation>
+    </message>
+</context>
+<context>
+    <name>lorasenssettingswidget</name>
+    <message>
+        <source>Интерфейс подключения считывателя датчиков температуры</source>
+        <translation>Temperature sensor reader interface</translation>
+    </message>
+    <message>
+        <source>Выключен</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Датчик %1:&lt;/b&gt; Адрес</source>
+        <translation>&lt;b&gt;Sensor %1:&lt;/b&gt; Address</translation>
+    </message>
+    <message>
+        <source>Период выхода на связь</source>
+        <translation>Reporting period</translation>
+    </message>
+    <message>
+        <source>Мощность передатчика</source>
+        <translation>Transmitter power</translation>
+    </message>
+    <message>
+        <source>Чувствит. датчика отрыва</source>
+        <translation>Tear-off sensitivity</translation>
     </message>
 </context>
 </TS>

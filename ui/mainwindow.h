@@ -82,6 +82,12 @@ public:
     void buildLoraStatePage();
     void buildRadioRelayStatePage();
     void buildTrackSettingsPage();
+    void buildSleepSettingsPage();
+    void buildSecuritySettingsPage();
+    void buildGeozoneSettingsPage();
+    void buildCanSettingsPage();
+    void buildRadioTagSettingsPage();
+    void buildLoraSettingsPage(uint8_t devType);
 
     // CAN processor firmware from the firmware server: true when fetched
     // and handed to the command handler.

@@ -9,6 +9,12 @@
 #include "iobjdataexchange.h"
 #include "programversion.h"
 #include "prompts.h"
+#include "settings/cansettingspage.h"
+#include "settings/geozonesettingspage.h"
+#include "settings/lorasenssettingswidget.h"
+#include "settings/nrfbeaconssettingswidget.h"
+#include "settings/securitysettingspage.h"
+#include "settings/sleepsettingspage.h"
 #include "settings/tracksettingspage.h"
 #include "settngsconfiguratorwidget.h"
 #include "state/canstatepage.h"
@@ -25,6 +31,7 @@
 #include <QDebug>
 #include <QEventLoop>
 #include <QMutexLocker>
+#include <QPushButton>
 #include <QStatusBar>
 
 void MainWindow::addDeviceTab(QTabWidget* tabs, QWidget* page, const QString& title, EStateType state)
@@ -96,6 +103,9 @@ void MainWindow::clearDevicePages()
     retirePage(m_pageObjectHolder);
     m_pageWidgetHolder = nullptr;
     m_pageObjectHolder = nullptr;
+    // The retired page is deleted later: until then the locking must not reach its button.
+    m_canFwButton = nullptr;
+    m_canInfoLabel = nullptr;
     removeDeviceTabs();
 }
 
@@ -141,6 +151,15 @@ void MainWindow::buildDevicePages(uint8_t devType, uint8_t language)
     if (devFeature(22) != 0)
         buildRadioRelayStatePage();
     buildTrackSettingsPage();
+    buildSleepSettingsPage();
+    buildSecuritySettingsPage();
+    buildGeozoneSettingsPage();
+    if (devFeature(9) && devType != 57 && devType != 59)
+        buildCanSettingsPage();
+    if (devFeature(21))
+        buildRadioTagSettingsPage();
+    if (devFeature(24))
+        buildLoraSettingsPage(devType);
 }
 
 PageBuildContext MainWindow::pageContext()
@@ -197,6 +216,42 @@ void MainWindow::buildExtBlockStatePage()
 void MainWindow::buildTrackSettingsPage()
 {
     TrackSettingsPage::build(pageContext(), ui->SetTrackView);
+}
+
+void MainWindow::buildSleepSettingsPage()
+{
+    SleepSettingsPage::build(pageContext(), ui->SetPowerView);
+}
+
+void MainWindow::buildSecuritySettingsPage()
+{
+    SecuritySettingsPage::build(pageContext(), ui->SetSecurityView);
+}
+
+void MainWindow::buildGeozoneSettingsPage()
+{
+    GeozoneSettingsPage::build(pageContext(), ui->SetGeozoneView);
+}
+
+void MainWindow::buildCanSettingsPage()
+{
+    const CanSettingsPage::Built page = CanSettingsPage::build(pageContext(), m_canInfoText);
+    addDeviceTab(ui->sysSettingsTabs, page.page, tr("CAN"), StateDummy);
+    m_canFwButton = page.firmwareButton;
+    m_canInfoLabel = page.infoLabel;
+    connect(page.firmwareButton, &QPushButton::clicked, this, &MainWindow::update_can_fw);
+}
+
+void MainWindow::buildRadioTagSettingsPage()
+{
+    addDeviceTab(ui->sysSettingsTabs, NRFBeaconsSettingsWidget::buildPage(pageContext()), tr("Радиометки"),
+                 StateDummy);
+}
+
+void MainWindow::buildLoraSettingsPage(uint8_t devType)
+{
+    addDeviceTab(ui->sysSettingsTabs, lorasenssettingswidget::buildPage(pageContext(), devType),
+                 tr("Беспроводные термодатчики"), StateDummy);
 }
 
 void MainWindow::waitAllCmdReset(CmdIrqPermitLevel_t level)

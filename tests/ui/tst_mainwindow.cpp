@@ -56,6 +56,8 @@ public:
     static void lockWithoutBusyButton(MainWindow& w) { w.lockControls(false, nullptr); }
     static QTextCodec* logCodec(MainWindow& w) { return w.m_logCodec; }
     static QString canInfoText(MainWindow& w) { return w.m_canInfoText; }
+    static QAbstractButton* canFwButton(MainWindow& w) { return w.m_canFwButton; }
+    static QLabel* canInfoLabel(MainWindow& w) { return w.m_canInfoLabel; }
     static void setConnected(MainWindow& w, bool connected, uint8_t kind = 1,
                              const QString& port = QString())
     {
@@ -451,6 +453,59 @@ private slots:
                  qPrintable(MainWindowTestAccess::canInfoText(*win)));
     }
 
+    // The CAN tab's label follows the window's CAN information without a rebuild; after a
+    // rebuild to a type without the tab the locking no longer reaches the old button.
+    void canSettingsPage()
+    {
+        Workplace place;
+        writePreferences(place.file(), {{QStringLiteral("devType"), 36}});
+        ScriptedPrompts prompts;
+        Window win;
+        QTabWidget* settings = win.get<QTabWidget>("sysSettingsTabs");
+        int tab = -1;
+        for (int i = 0; i < settings->count(); ++i) {
+            if (settings->tabText(i) == QStringLiteral("CAN"))
+                tab = i;
+        }
+        QVERIFY(tab >= 8);
+        QPointer<QAbstractButton> button = MainWindowTestAccess::canFwButton(*win);
+        QPointer<QLabel> label = MainWindowTestAccess::canInfoLabel(*win);
+        QVERIFY(button && label);
+        QVERIFY(settings->widget(tab)->isAncestorOf(button));
+        QCOMPARE(label->text(), QStringLiteral("Информация о CAN-процессоре: \n"));
+
+        win->if_can_upd_fail();
+        QCOMPARE(label->text(), QStringLiteral("Информация о CAN-процессоре: \nОтсутствует"));
+        TCan_state state{};
+        state.prog_num = 70;
+        win->if_can_info(state);
+        QVERIFY(label->text().contains(QStringLiteral("Текущий номер программы: 70")));
+
+        // Without a terminal the button is refused.
+        button->click();
+        QCOMPARE(prompts.titles(), QStringList{QStringLiteral("Загрузка невозможна")});
+
+        win->lockControls(false, nullptr);
+        QVERIFY(!button->isEnabled());
+        win->unlockControls();
+        QVERIFY(button->isEnabled());
+
+        win.get<QComboBox>("DevtypeCombo")->setCurrentIndex(6);   // KELM ZK-25K, type 57
+        QCOMPARE(int(System.dev_type), 57);
+        for (int i = 0; i < settings->count(); ++i)
+            QVERIFY(settings->tabText(i) != QStringLiteral("CAN"));
+        QVERIFY(!MainWindowTestAccess::canFwButton(*win));
+        QVERIFY(!MainWindowTestAccess::canInfoLabel(*win));
+        // Locked and unlocked while the retired page still waits for its deletion, and after it.
+        win->lockControls(false, nullptr);
+        win->unlockControls();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(button.isNull());
+        win->lockControls(false, nullptr);
+        win->unlockControls();
+        win->if_can_upd_fail();
+    }
+
     void formAfterConstruction()
     {
         Workplace place;
@@ -626,11 +681,11 @@ private slots:
         Window win;
         QTabWidget* state = win.get<QTabWidget>("sysStateTabs");
         QTabWidget* settings = win.get<QTabWidget>("sysSettingsTabs");
-        // The default type has the expansion block.
+        // The type of a fresh start has the expansion block, radio tags and LoRa sensors, no CAN processor.
         const QStringList stateRu{"Система", "Навигация", "Входы/выходы", "Сеть", "Блок расширения"};
         const QStringList stateEn{"System", "Navigation", "Inputs/outputs", "GSM network", "Expansion block"};
-        const QStringList setRu{"Соединение", "Передача", "Трек", "Энергосбережение", "Безопасность", "Геозоны", "Входы/выходы", "Сценарии"};
-        const QStringList setEn{"Server connection", "Data transmission", "Track", "Power saving", "Security", "Geofencing", "Inputs/outputs", "Scenaries"};
+        const QStringList setRu{"Соединение", "Передача", "Трек", "Энергосбережение", "Безопасность", "Геозоны", "Входы/выходы", "Сценарии", "Радиометки", "Беспроводные термодатчики"};
+        const QStringList setEn{"Server connection", "Data transmission", "Track", "Power saving", "Security", "Geofencing", "Inputs/outputs", "Scenaries", "Radio tags", "Wireless temperature sensors"};
         auto titles = [](QTabWidget* t) {
             QStringList l;
             for (int i = 0; i < t->count(); ++i)
@@ -638,10 +693,10 @@ private slots:
             return l;
         };
         // The device's own state pages follow the fixed four.
-        QCOMPARE(titles(state).mid(0, 4), stateRu);
+        QCOMPARE(titles(state).mid(0, 5), stateRu);
         QCOMPARE(titles(settings), setRu);
         win.get<QComboBox>("LanguageCombo")->setCurrentIndex(1);
-        QCOMPARE(titles(state).mid(0, 4), stateEn);
+        QCOMPARE(titles(state).mid(0, 5), stateEn);
         QCOMPARE(titles(settings), setEn);
         QCOMPARE(win->windowTitle(), QStringLiteral("Configurator 1.24.1"));
         // The state tab map follows the titles.
@@ -773,11 +828,23 @@ private slots:
         Window win;
         QCOMPARE(int(System.dev_type), type);
         // The fixed state tabs, then one per optional page the type's features ask for.
-        int optional = 0;
+        int stateOptional = 0;
         for (int feature : {10, 11, 12, 13, 19, 21, 22, 24})
-            optional += System.features.get(feature) != 0 ? 1 : 0;
-        QCOMPARE(win.get<QTabWidget>("sysStateTabs")->count(), 4 + optional);
-        QCOMPARE(win.get<QTabWidget>("sysSettingsTabs")->count(), 8);
+            stateOptional += System.features.get(feature) != 0 ? 1 : 0;
+        QCOMPARE(win.get<QTabWidget>("sysStateTabs")->count(), 4 + stateOptional);
+        // The optional settings tabs follow the type's features; CAN not for types 57 and 59.
+        QStringList optional;
+        if (System.features.get(9) && type != 57 && type != 59)
+            optional << QStringLiteral("CAN");
+        if (System.features.get(21))
+            optional << QStringLiteral("Радиометки");
+        if (System.features.get(24))
+            optional << QStringLiteral("Беспроводные термодатчики");
+        QTabWidget* settings = win.get<QTabWidget>("sysSettingsTabs");
+        QStringList shown;
+        for (int i = 8; i < settings->count(); ++i)
+            shown << settings->tabText(i);
+        QCOMPARE(shown, optional);
     }
 
     void sameTypeAndLanguageDoNothing()
@@ -827,8 +894,9 @@ private slots:
         Workplace place;
         Window win;
         QTabWidget* settings = win.get<QTabWidget>("sysSettingsTabs");
-        win->addDeviceTab(settings, new QWidget, QStringLiteral("CAN"), StateDummy);
-        QCOMPARE(settings->count(), 9);
+        const int built = settings->count();
+        win->addDeviceTab(settings, new QWidget, QStringLiteral("Extra"), StateDummy);
+        QCOMPARE(settings->count(), built + 1);
         settings->setCurrentIndex(5);
         QSignalSpy irq(win.w.get(), &MainWindow::irqCommands);
         win->removeDeviceTabs();
@@ -839,7 +907,7 @@ private slots:
         win->restoreTabIndexes();
         QCOMPARE(settings->currentIndex(), 5);
         // Settings tabs never enter the state tab map.
-        QVERIFY(!MainWindowTestAccess::stateTabMap(*win).contains(QStringLiteral("CAN")));
+        QVERIFY(!MainWindowTestAccess::stateTabMap(*win).contains(QStringLiteral("Extra")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
