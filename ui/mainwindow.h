@@ -10,6 +10,7 @@
 #include "devcommandsid_t.h"
 #include "estatetype.h"
 #include "pollhandler.h"
+#include "settingsorigin.h"
 #include "portparameters.h"
 #include "state/pagebuildcontext.h"
 #include "tcanstate.h"
@@ -228,6 +229,8 @@ private:
     uint8_t devTypeByte();
     void setDevTypeByte(uint8_t type);
     uint8_t devFeature(uint8_t index);
+    // The connected terminal's IMEI and serial, as far as received since the connect.
+    SettingsOrigin::Identity connectedIdentity();
 
     AboutDialog* m_aboutDialog = nullptr;
     SettngsConfiguratorWidget* m_confDialog = nullptr;
@@ -282,6 +285,11 @@ private:
     int m_canFwDeadlineMs = 300000;
     // The fetch under way, so a second press cancels it.
     Can_loader* m_canFwLoader = nullptr;
+    // Where the settings held came from; a read counts once it has ended.
+    SettingsOrigin m_settingsOrigin;
+    bool m_settingsReadPending = false;
+    // Counts the connects, so settings read in one connection are told from another's.
+    uint64_t m_connectionNumber = 0;
 
     friend class MainWindowTestAccess;
 };

@@ -26,6 +26,7 @@ void MainWindow::on_DownloadSettings_clicked()
         return;
     }
     emit irqCommands(IRQ_NO_BREAK);
+    m_settingsReadPending = true;
     emit download_settings();
     lockControls(false, ui->DownloadSettings);
 }

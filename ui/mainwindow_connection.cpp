@@ -5,6 +5,7 @@
 #include "connection_window.h"
 #include "csystem.h"
 #include "factorypin.h"
+#include "iobjdataexchange.h"
 #include "programversion.h"
 #include "prompts.h"
 #include "select_device_dialog.h"
@@ -79,6 +80,7 @@ void MainWindow::if_Device_connected()
 {
     ui->connectToDeviceBttn->setText(tr("Отключиться"));
     m_connected = true;
+    ++m_connectionNumber;
     if (!m_connectedDeviceName.isEmpty())
         setWindowTitle(tr("Конфигуратор ") + QLatin1String(ProgramVersion) + QStringLiteral(" - ")
                        + m_connectedDeviceName);
@@ -104,6 +106,15 @@ void MainWindow::if_Device_disconnected(bool lost)
     {
         QMutexLocker lock(&m_dataMutex);
         m_dataBlock->state.imei[0] = 0;
+        // The next terminal's identity counts only once it has sent its own.
+        for (uint16_t id : {uint16_t(5), uint16_t(6)}) {
+            bool ok = false;
+            SensInfo_t info;
+            m_dataExchange->getSensData(id, ok, info);
+            info.received = 0;
+            if (ok)
+                m_dataExchange->setSensStateFlags(id, ok, info);
+        }
     }
     ui->DevtypeCombo->setEnabled(true);
     fillDevTypeCombo(NothingApplied);

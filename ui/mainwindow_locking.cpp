@@ -64,6 +64,8 @@ void MainWindow::unlockControls()
         m_busyButton->setText(m_savedBusyText);
     m_idle = true;
     m_uninterruptible = false;
+    // A read that ended without settings leaves the origin as it was.
+    m_settingsReadPending = false;
     onReleaseAllCntrButtons();
 }
 

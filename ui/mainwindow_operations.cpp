@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "csystem.h"
+#include "iobjdataexchange.h"
 #include "prompts.h"
 #include "ui_mainwindow.h"
 #include "uilog.h"
@@ -11,6 +12,7 @@
 #include <QDebug>
 #include <QMessageBox>
 #include <QMutexLocker>
+#include <QtEndian>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 
@@ -53,6 +55,13 @@ void MainWindow::on_UploadSettings_clicked()
     }
     if (!m_idle) {
         emit irqCommands(IRQ_BREAK_POLLING);
+        return;
+    }
+    // Settings read from one terminal never go to another.
+    if (m_connected && !m_settingsOrigin.mayWriteTo(connectedIdentity(), m_connectionNumber)) {
+        Prompts::show(this, QMessageBox::Critical, tr("Ошибка"),
+                      tr("Настройки считаны с другого устройства. Считайте настройки этого устройства или загрузите "
+                         "их из файла, прежде чем записывать."));
         return;
     }
     emit irqCommands(IRQ_NO_BREAK);
@@ -181,4 +190,21 @@ void MainWindow::confirmRemoveRadiomarks(int n)
         emit removeBeacon(n);
     else
         unlockControls();
+}
+
+SettingsOrigin::Identity MainWindow::connectedIdentity()
+{
+    SettingsOrigin::Identity identity;
+    QMutexLocker lock(&m_dataMutex);
+    bool ok = false;
+    SensInfo_t info;
+    m_dataExchange->getSensData(5, ok, info);
+    if (ok && info.received && info.storage) {
+        const char* text = reinterpret_cast<const char*>(info.storage);
+        identity.imei = QString::fromLatin1(text, int(qstrnlen(text, sizeof(m_dataBlock->state.imei))));
+    }
+    m_dataExchange->getSensData(6, ok, info);
+    if (ok && info.received && info.storage)
+        identity.serial = qFromLittleEndian<quint32>(info.storage);
+    return identity;
 }

@@ -29,6 +29,11 @@ void MainWindow::if_State_updated(EStateType state)
 
 void MainWindow::if_Settings_updated()
 {
+    // An enrolment also reports updated settings; only a read makes them the terminal's.
+    if (m_settingsReadPending) {
+        m_settingsReadPending = false;
+        m_settingsOrigin.readFrom(connectedIdentity(), m_connected ? m_connectionNumber : 0);
+    }
     emit update_set_views();
 }
 

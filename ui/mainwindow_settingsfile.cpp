@@ -31,5 +31,6 @@ void MainWindow::on_SettingsFromFile_clicked()
         Prompts::show(this, QMessageBox::Critical, tr("Ошибка"), tr("Не удается открыть файл"));
         return;
     }
+    m_settingsOrigin.loadedFromFile();
     emit update_set_views();
 }

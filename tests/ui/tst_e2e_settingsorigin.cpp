@@ -1,0 +1,218 @@
+// The whole window against two simulated terminals with different IMEIs on two pseudo-terminals:
+// settings read from one are not written to the other; settings read anew, or loaded from a file, are.
+#include "mainwindow.h"
+
+#include "connection_window.h"
+#include "csystem.h"
+#include "csystemdataobj.h"
+#include "scriptedprompts.h"
+#include "serialportlister.h"
+#include "settings/check_edit_widget.h"
+#include "simulatedterminal.h"
+#include "terminalonpty.h"
+
+#include <QCommandLinkButton>
+#include <QDir>
+#include <QLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtEndian>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString Connected = QStringLiteral("Отключиться");
+const QString Disconnected = QStringLiteral("Соединиться");
+const QString Refusal = QStringLiteral("Настройки считаны с другого устройства. Считайте настройки этого устройства "
+                                       "или загрузите их из файла, прежде чем записывать.");
+
+class TerminalPort : public SerialPortLister {
+public:
+    explicit TerminalPort(const QString &path) : m_path(path) { SerialPortLister::setCurrent(this); }
+    ~TerminalPort() override { SerialPortLister::setCurrent(nullptr); }
+    QList<SerialPortEntry> ports() const override
+    {
+        return {{m_path, true, connection_window::TerminalVendorId, connection_window::TerminalProductId}};
+    }
+
+private:
+    QString m_path;
+};
+
+QByteArray text(const char *s, int size)
+{
+    QByteArray b(s);
+    b.resize(size);
+    return b;
+}
+
+// A terminal of type 36 with a settings set of its own; `track` tells A from B.
+void seed(SimulatedTerminal &t, const char *imei, uint16_t trackSeconds)
+{
+    t.loadSampleDevice();
+    t.setState(1, QByteArray(1, char(36)));
+    t.setState(5, text(imei, 16));
+    t.setPin(QStringLiteral("5807"));
+    QByteArray track = QByteArray::fromHex("0000e80314");
+    qToLittleEndian<quint16>(trackSeconds, track.data());
+    t.setSetting(3101, 0, track);
+    t.setSetting(3251, 0, text("5807", 5));
+}
+
+struct Program {
+    Program()
+    {
+        previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        System.dev_type = 0;
+        w = std::make_unique<MainWindow>(&System, &data);
+        w->show();
+    }
+    ~Program()
+    {
+        w.reset();
+        QDir::setCurrent(previous);
+    }
+
+    template <typename T>
+    T *get(const char *name) const
+    {
+        return w->findChild<T *>(QLatin1String(name));
+    }
+    QPushButton *connectButton() const { return get<QPushButton>("connectToDeviceBttn"); }
+
+    QString imeiShown() const
+    {
+        const QAbstractItemModel *m = get<QTreeView>("StateSysView")->model();
+        for (int r = 0; m && r < m->rowCount(); ++r) {
+            if (m->index(r, 0).data().toString() == QStringLiteral("IMEI:"))
+                return m->index(r, 1).data().toString();
+        }
+        return QString();
+    }
+
+    int trackSeconds() const
+    {
+        auto *view = get<QTreeView>("SetTrackView");
+        QWidget *container = view->indexWidget(view->model()->index(0, 0));
+        auto *row = container ? qobject_cast<check_edit_widget *>(container->layout()->itemAt(0)->widget()) : nullptr;
+        return row ? row->findChild<QSpinBox *>()->value() : -1;
+    }
+
+    void connectTo(const QString &path, const QString &imei)
+    {
+        TerminalPort lister(path);
+        connectButton()->click();
+        connection_window *cw = w->findChild<connection_window *>();
+        QVERIFY(cw && cw->isVisible());
+        cw->findChild<QRadioButton *>(QStringLiteral("radioButton_usb_connect"))->click();
+        cw->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(connectButton()->text(), Connected, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(imeiShown(), imei, 10000);
+    }
+
+    void disconnect()
+    {
+        connectButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(connectButton()->text(), Disconnected, 10000);
+    }
+
+    void readSettings(int expectedTrack)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(get<QPushButton>("DownloadSettings")->isEnabled(), 10000);
+        get<QPushButton>("DownloadSettings")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(trackSeconds(), expectedTrack, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(connectButton()->isEnabled(), 10000);
+    }
+
+    // Presses "Сохранить" and waits until the terminal holds `uploads` SETTINGS files.
+    void writeSettings(SimulatedTerminal &t, int uploads)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(get<QPushButton>("UploadSettings")->isEnabled(), 10000);
+        get<QPushButton>("UploadSettings")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(t.uploadCount("SETTINGS"), uploads, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(connectButton()->isEnabled(), 10000);
+    }
+
+    int refusals() const
+    {
+        int n = 0;
+        for (const Prompts::Message &m : prompts.messages)
+            n += m.text == Refusal ? 1 : 0;
+        return n;
+    }
+
+    QTemporaryDir dir;
+    QString previous;
+    CSystemDataObj data;
+    ScriptedPrompts prompts;
+    std::unique_ptr<MainWindow> w;
+};
+
+} // namespace
+
+class TstE2eSettingsOrigin : public QObject {
+    Q_OBJECT
+private slots:
+    void writesGoWhereTheSettingsCameFrom()
+    {
+        Program p;
+        SimulatedTerminal a;
+        SimulatedTerminal b;
+        seed(a, "861230040000011", 60);
+        seed(b, "861230040000029", 90);
+        TerminalOnPty ptyA(&a);
+        TerminalOnPty ptyB(&b);
+        QVERIFY(ptyA.isValid() && ptyB.isValid());
+
+        // Read A and keep its settings on the PC.
+        p.connectTo(ptyA.path(), QStringLiteral("861230040000011"));
+        p.readSettings(60);
+        const QString file = p.dir.filePath(QStringLiteral("a.ksf"));
+        p.prompts.files.enqueue(file);
+        p.get<QPushButton>("SettingsToFile")->click();
+        QVERIFY(QFile::exists(file));
+        p.disconnect();
+
+        // B is refused A's settings; the pages keep them.
+        p.connectTo(ptyB.path(), QStringLiteral("861230040000029"));
+        p.get<QPushButton>("UploadSettings")->click();
+        QCOMPARE(p.refusals(), 1);
+        QCOMPARE(p.prompts.messages.last().title, QStringLiteral("Ошибка"));
+        QCOMPARE(p.prompts.messages.last().icon, QMessageBox::Critical);
+        QTest::qWait(300);
+        QCOMPARE(b.uploadCount("SETTINGS"), 0);
+        QCOMPARE(p.trackSeconds(), 60);
+        QVERIFY(p.get<QPushButton>("UploadSettings")->isEnabled());
+
+        // B's own settings, read anew, may be written.
+        p.readSettings(90);
+        p.writeSettings(b, 1);
+        QCOMPARE(b.setting(3101, 0).left(2).toHex(), QByteArray("5a00"));
+
+        // A's settings from the file may go to B.
+        p.prompts.files.enqueue(file);
+        p.get<QPushButton>("SettingsFromFile")->click();
+        QCOMPARE(p.trackSeconds(), 60);
+        p.writeSettings(b, 2);
+        QCOMPARE(b.setting(3101, 0).left(2).toHex(), QByteArray("3c00"));
+        p.disconnect();
+
+        // Read from A, written to A after a reconnect.
+        p.connectTo(ptyA.path(), QStringLiteral("861230040000011"));
+        p.readSettings(60);
+        p.disconnect();
+        p.connectTo(ptyA.path(), QStringLiteral("861230040000011"));
+        p.writeSettings(a, 1);
+        QCOMPARE(p.refusals(), 1);
+        p.disconnect();
+    }
+};
+
+QTEST_MAIN(TstE2eSettingsOrigin)
+#include "tst_e2e_settingsorigin.moc"

@@ -1,0 +1,263 @@
+// The whole window against the simulated terminal seeded with a valid settings set: the settings read,
+// one value edited on each of the power saving, security, geozone, CAN, radio tag and LoRa sensor pages
+// (and a key deleted), written back and checked item by item. And a valid set left byte for byte as it
+// was by building the pages in both languages and reloading them.
+#include "mainwindow.h"
+
+#include "connection_window.h"
+#include "csystem.h"
+#include "csystemdataobj.h"
+#include "scriptedprompts.h"
+#include "serialportlister.h"
+#include "settings/check_edit_widget.h"
+#include "settings/combo_widget.h"
+#include "settings/line_edit_widget.h"
+#include "settings/settingfield.h"
+#include "settingsimage.h"
+#include "settingssaver.h"
+#include "simulatedterminal.h"
+#include "terminalonpty.h"
+
+#include <QComboBox>
+#include <QCommandLinkButton>
+#include <QDir>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtEndian>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+class TerminalPort : public SerialPortLister {
+public:
+    explicit TerminalPort(const QString &path) : m_path(path) { SerialPortLister::setCurrent(this); }
+    ~TerminalPort() override { SerialPortLister::setCurrent(nullptr); }
+    QList<SerialPortEntry> ports() const override
+    {
+        return {{m_path, true, connection_window::TerminalVendorId, connection_window::TerminalProductId}};
+    }
+
+private:
+    QString m_path;
+};
+
+QByteArray floats(float a, float b, quint32 radius)
+{
+    QByteArray out(12, '\0');
+    qToLittleEndian(a, out.data());
+    qToLittleEndian(b, out.data() + 4);
+    qToLittleEndian(radius, out.data() + 8);
+    return out;
+}
+
+QByteArray text(const char *s, int size)
+{
+    QByteArray b(s);
+    b.resize(size);
+    return b;
+}
+
+using Item = QPair<uint16_t, uint16_t>;
+
+// Values every page shows as they are: in range, flags 0 or 1, texts that fit.
+QMap<Item, QByteArray> validSet()
+{
+    return {
+        {{3101, 0}, QByteArray::fromHex("3c00e80314")},
+        {{3201, 0}, QByteArray::fromHex("050a00000001013c00")},
+        {{3202, 0}, QByteArray::fromHex("01")},
+        {{3251, 0}, text("5807", 5)},
+        {{3252, 0}, QByteArray::fromHex("01")},
+        {{3253, 0}, text("+79001234567", 13)},
+        {{3253, 1}, text("+79007654321", 13)},
+        {{3254, 0}, QByteArray::fromHex("0102030405060708")},
+        {{3254, 1}, QByteArray::fromHex("1112131415161718")},
+        {{3301, 0}, floats(55.75f, 37.625f, 500)},
+        {{3301, 1}, floats(10.5f, -20.25f, 65535)},
+        {{3370, 0}, QByteArray::fromHex("460005")},
+        {{5034, 0}, QByteArray::fromHex("01")},
+        {{5035, 0}, QByteArray::fromHex("0d0c0b0a")},
+        {{5035, 1}, QByteArray::fromHex("44332211")},
+        {{5038, 0}, QByteArray::fromHex("02")},
+        {{5039, 0}, QByteArray::fromHex("0f010203041e0a03")},
+        {{5039, 1}, QByteArray::fromHex("aabbccddee3c1405")},
+    };
+}
+
+struct Program {
+    Program()
+    {
+        previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        System.dev_type = 0;
+        std::memset(&System.settings, 0, sizeof(System.settings));
+        {
+            SettingsSaver s(dir.filePath(QStringLiteral("settings.cfg")), nullptr);
+            s.setValue(QStringLiteral("devType"), 36);
+            s.save();
+        }
+        w = std::make_unique<MainWindow>(&System, &data);
+        w->show();
+    }
+    ~Program()
+    {
+        w.reset();
+        QDir::setCurrent(previous);
+    }
+
+    template <typename T>
+    T *get(const char *name) const
+    {
+        return w->findChild<T *>(QLatin1String(name));
+    }
+    QPushButton *connectButton() const { return get<QPushButton>("connectToDeviceBttn"); }
+
+    QWidget *settingsTab(const QString &title) const
+    {
+        auto *tabs = get<QTabWidget>("sysSettingsTabs");
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == title)
+                return tabs->widget(i);
+        }
+        return nullptr;
+    }
+
+    QWidget *cell(const char *view, int row, int column, int parentRow = -1) const
+    {
+        auto *v = get<QTreeView>(view);
+        const QAbstractItemModel *m = v->model();
+        const QModelIndex parent = parentRow < 0 ? QModelIndex() : m->index(parentRow, 0);
+        return v->indexWidget(m->index(row, column, parent));
+    }
+
+    QTemporaryDir dir;
+    QString previous;
+    CSystemDataObj data;
+    ScriptedPrompts prompts;
+    std::unique_ptr<MainWindow> w;
+};
+
+QLineEdit *lineOf(QWidget *w)
+{
+    return w ? w->findChild<QLineEdit *>() : nullptr;
+}
+
+} // namespace
+
+class TstE2eSettingsPages : public QObject {
+    Q_OBJECT
+private slots:
+    void readEditWrite()
+    {
+        Program p;
+        SimulatedTerminal t;
+        t.loadSampleDevice();
+        t.setState(1, QByteArray(1, char(36)));
+        t.setPin(QStringLiteral("5807"));
+        const QMap<Item, QByteArray> served = validSet();
+        for (auto it = served.constBegin(); it != served.constEnd(); ++it)
+            t.setSetting(it.key().first, it.key().second, it.value());
+        TerminalOnPty pty(&t);
+        TerminalPort lister(pty.path());
+
+        p.connectButton()->click();
+        auto *cw = p.w->findChild<connection_window *>();
+        cw->findChild<QRadioButton *>(QStringLiteral("radioButton_usb_connect"))->click();
+        cw->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), QStringLiteral("Отключиться"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.get<QPushButton>("DownloadSettings")->isEnabled(), 10000);
+        p.get<QPushButton>("DownloadSettings")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(lineOf(p.cell("SetGeozoneView", 1, 2)) ? lineOf(p.cell("SetGeozoneView", 1, 2))->text()
+                                                                           : QString(),
+                                  QStringLiteral("37.625"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), 10000);
+
+        QMap<Item, QByteArray> expected = served;
+        // Power saving: sleep 25 minutes after the ignition goes off.
+        QWidget *power = p.cell("SetPowerView", 0, 0);
+        qobject_cast<check_edit_widget *>(power->layout()->itemAt(0)->widget())->findChild<QSpinBox *>()->setValue(25);
+        expected[{3201, 0}][0] = char(25);
+        // Security: the PIN, a phone, and key 1 deleted.
+        lineOf(p.cell("SetSecurityView", 0, 0)->findChild<line_edit_widget *>())->setText(QStringLiteral("1357"));
+        expected[{3251, 0}] = text("1357", 5);
+        lineOf(p.cell("SetSecurityView", 0, 0, 1))->setText(QStringLiteral("+79005550000"));
+        expected[{3253, 0}] = text("+79005550000", 13);
+        p.cell("SetSecurityView", 0, 0, 2)->findChild<QPushButton *>()->click();
+        expected[{3254, 0}] = QByteArray(8, '\0');
+        // Geozone 1's latitude.
+        lineOf(p.cell("SetGeozoneView", 1, 1))->setText(QStringLiteral("56.5"));
+        expected[{3301, 0}] = floats(56.5f, 37.625f, 500);
+        // CAN program number.
+        QWidget *can = p.settingsTab(QStringLiteral("CAN"));
+        QVERIFY(can);
+        can->findChildren<check_edit_widget *>().first()->findChild<QSpinBox *>()->setValue(1234);
+        expected[{3370, 0}] = QByteArray::fromHex("d20405");
+        // Radio tag 1 and the reader interface.
+        auto *tags = qobject_cast<QScrollArea *>(p.settingsTab(QStringLiteral("Радиометки")));
+        QVERIFY(tags);
+        lineOf(tags->widget()->findChildren<line_edit_widget *>().first())->setText(QStringLiteral("CAFE0001"));
+        expected[{5035, 0}] = QByteArray::fromHex("0100feca");
+        tags->widget()->findChild<combo_widget *>()->findChild<QComboBox *>()->setCurrentIndex(2);
+        expected[{5034, 0}] = QByteArray::fromHex("02");
+        // LoRa sensor 1's period.
+        auto *lora = qobject_cast<QScrollArea *>(p.settingsTab(QStringLiteral("Беспроводные термодатчики")));
+        QVERIFY(lora);
+        lora->widget()->findChildren<check_edit_widget *>().first()->findChild<QSpinBox *>()->setValue(45);
+        expected[{5039, 0}][5] = char(45);
+
+        p.get<QPushButton>("UploadSettings")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(t.uploadCount("SETTINGS"), 1, 15000);
+        for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
+            const QByteArray held = t.setting(it.key().first, it.key().second);
+            QVERIFY2(held == it.value(), qPrintable(QStringLiteral("%1/%2: %3 instead of %4")
+                                                            .arg(it.key().first)
+                                                            .arg(it.key().second)
+                                                            .arg(QString::fromLatin1(held.toHex()),
+                                                                 QString::fromLatin1(it.value().toHex()))));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), 10000);
+        p.connectButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), QStringLiteral("Соединиться"), 10000);
+    }
+
+    // Building the pages and reloading them changes nothing in a valid set.
+    void pagesLeaveAValidSetAlone()
+    {
+        Program p;
+        QMutex *none = nullptr;
+        const QMap<Item, QByteArray> set = validSet();
+        for (auto it = set.constBegin(); it != set.constEnd(); ++it) {
+            uint8_t *at = settingField(System, it.key().first, it.key().second, 0, it.value().size());
+            QVERIFY(at);
+            std::memcpy(at, it.value().constData(), size_t(it.value().size()));
+        }
+        p.w->if_Settings_updated();
+        const QByteArray first = SettingsImage::build(System, none);
+        QVERIFY(first.contains(QByteArray::fromHex("0d0c0b0a")));
+
+        for (int language : {1, 0}) {
+            p.get<QComboBox>("LanguageCombo")->setCurrentIndex(language);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            p.w->if_Settings_updated();
+            QCOMPARE(SettingsImage::build(System, none).toHex(), first.toHex());
+        }
+        for (auto it = set.constBegin(); it != set.constEnd(); ++it) {
+            const uint8_t *at = settingField(System, it.key().first, it.key().second, 0, it.value().size());
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(at), it.value().size()).toHex(), it.value().toHex());
+        }
+    }
+};
+
+QTEST_MAIN(TstE2eSettingsPages)
+#include "tst_e2e_settingspages.moc"
