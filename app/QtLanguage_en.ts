@@ -3629,4 +3629,147 @@ the connection is kept permanently</translation>
         <translation>Tear-off sensitivity</translation>
     </message>
 </context>
+<context>
+    <name>action_dialog</name>
+    <message>
+        <source>Настройки сценария %1</source>
+        <translation>Scenario %1 settings</translation>
+    </message>
+    <message>
+        <source>На время, с:</source>
+        <translation>For a time, s:</translation>
+    </message>
+    <message>
+        <source>Звонок на авторизованный номер</source>
+        <translation>Call an authorised number</translation>
+    </message>
+    <message>
+        <source>Включить цифровой выход:</source>
+        <translation>Switch on digital output:</translation>
+    </message>
+    <message>
+        <source>Выключить цифровой выход:</source>
+        <translation>Switch off digital output:</translation>
+    </message>
+    <message>
+        <source>Включить внешний цифровой выход:</source>
+        <translation>Switch on external digital output:</translation>
+    </message>
+    <message>
+        <source>Выключить внешний цифровой выход:</source>
+        <translation>Switch off external digital output:</translation>
+    </message>
+    <message>
+        <source>Сделать фото</source>
+        <translation>Take a photo</translation>
+    </message>
+    <message>
+        <source>Вспышка поворотников</source>
+        <translation>Flash the turn signals</translation>
+    </message>
+    <message>
+        <source>Закрыть все двери</source>
+        <translation>Lock all doors</translation>
+    </message>
+    <message>
+        <source>Открыть все двери</source>
+        <translation>Unlock all doors</translation>
+    </message>
+    <message>
+        <source>Открыть дверь водителя</source>
+        <translation>Unlock the driver&apos;s door</translation>
+    </message>
+    <message>
+        <source>Подать сигнал клаксона</source>
+        <translation>Sound the horn</translation>
+    </message>
+    <message>
+        <source>Открыть багажник</source>
+        <translation>Open the trunk</translation>
+    </message>
+    <message>
+        <source>Запустить двигатель</source>
+        <translation>Start the engine</translation>
+    </message>
+    <message>
+        <source>Остановить двигатель</source>
+        <translation>Stop the engine</translation>
+    </message>
+    <message>
+        <source>Запустить webasto</source>
+        <translation>Start webasto</translation>
+    </message>
+    <message>
+        <source>Остановить webasto</source>
+        <translation>Stop webasto</translation>
+    </message>
+    <message>
+        <source>Эмуляция открытия двери водителя</source>
+        <translation>Emulate opening of the driver&apos;s door</translation>
+    </message>
+    <message>
+        <source>Вспышка поворотникоов и клаксон</source>
+        <translation>Flash the turn signals and sound the horn</translation>
+    </message>
+    <message>
+        <source>Закрытие окон 3 секунды</source>
+        <translation>Close the windows for 3 seconds</translation>
+    </message>
+    <message>
+        <source>Закрытие окон 7 секунд</source>
+        <translation>Close the windows for 7 seconds</translation>
+    </message>
+    <message>
+        <source>Закрытие окон 11 секунд</source>
+        <translation>Close the windows for 11 seconds</translation>
+    </message>
+    <message>
+        <source>Закрытие окон 15 секунд</source>
+        <translation>Close the windows for 15 seconds</translation>
+    </message>
+    <message>
+        <source>Закрытие окон 19 секунд</source>
+        <translation>Close the windows for 19 seconds</translation>
+    </message>
+    <message>
+        <source>Закрытие окон 23 секунды</source>
+        <translation>Close the windows for 23 seconds</translation>
+    </message>
+    <message>
+        <source>Закрытие окон 29 секунд</source>
+        <translation>Close the windows for 29 seconds</translation>
+    </message>
+    <message>
+        <source>Открытие окон 3 секунды</source>
+        <translation>Open the windows for 3 seconds</translation>
+    </message>
+    <message>
+        <source>Открытие окон 7 секунд</source>
+        <translation>Open the windows for 7 seconds</translation>
+    </message>
+    <message>
+        <source>Открытие окон 11 секунд</source>
+        <translation>Open the windows for 11 seconds</translation>
+    </message>
+    <message>
+        <source>Открытие окон 15 секунд</source>
+        <translation>Open the windows for 15 seconds</translation>
+    </message>
+    <message>
+        <source>Открытие окон 19 секунд</source>
+        <translation>Open the windows for 19 seconds</translation>
+    </message>
+    <message>
+        <source>Открытие окон 23 секунды</source>
+        <translation>Open the windows for 23 seconds</translation>
+    </message>
+    <message>
+        <source>Открытие окон 29 секунд</source>
+        <translation>Open the windows for 29 seconds</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+</context>
 </TS>
