@@ -3772,4 +3772,43 @@ the connection is kept permanently</translation>
         <translation>Ok</translation>
     </message>
 </context>
+<context>
+    <name>scenario_widget</name>
+    <message>
+        <source>Действие</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Датчик 1:</source>
+        <translation>Sensor 1:</translation>
+    </message>
+    <message>
+        <source>Показания:</source>
+        <translation>Readings:</translation>
+    </message>
+    <message>
+        <source>И</source>
+        <translation>And</translation>
+    </message>
+    <message>
+        <source>Датчик 2:</source>
+        <translation>Sensor 2:</translation>
+    </message>
+    <message>
+        <source>Изменились</source>
+        <translation>Changed</translation>
+    </message>
+    <message>
+        <source>Стали меньше</source>
+        <translation>Became less</translation>
+    </message>
+    <message>
+        <source>Стали больше</source>
+        <translation>Became greater</translation>
+    </message>
+    <message>
+        <source>Стали равны</source>
+        <translation>Became equal</translation>
+    </message>
+</context>
 </TS>

@@ -89,6 +89,7 @@ public:
     void buildCanSettingsPage();
     void buildRadioTagSettingsPage();
     void buildLoraSettingsPage(uint8_t devType);
+    void buildScenarioSettingsPage();
 
     // CAN processor firmware from the firmware server: true when fetched
     // and handed to the command handler.

@@ -15,6 +15,7 @@
 #include "settings/nrfbeaconssettingswidget.h"
 #include "settings/securitysettingspage.h"
 #include "settings/sleepsettingspage.h"
+#include "settings/scenariosettingspage.h"
 #include "settings/tracksettingspage.h"
 #include "settngsconfiguratorwidget.h"
 #include "state/canstatepage.h"
@@ -154,6 +155,7 @@ void MainWindow::buildDevicePages(uint8_t devType, uint8_t language)
     buildSleepSettingsPage();
     buildSecuritySettingsPage();
     buildGeozoneSettingsPage();
+    buildScenarioSettingsPage();
     if (devFeature(9) && devType != 57 && devType != 59)
         buildCanSettingsPage();
     if (devFeature(21))
@@ -252,6 +254,11 @@ void MainWindow::buildLoraSettingsPage(uint8_t devType)
 {
     addDeviceTab(ui->sysSettingsTabs, lorasenssettingswidget::buildPage(pageContext(), devType),
                  tr("Беспроводные термодатчики"), StateDummy);
+}
+
+void MainWindow::buildScenarioSettingsPage()
+{
+    ScenarioSettingsPage::build(pageContext(), ui->SetScenariesView);
 }
 
 void MainWindow::waitAllCmdReset(CmdIrqPermitLevel_t level)
