@@ -15,6 +15,7 @@ DemoTerminal::DemoTerminal(SimulatedTerminal *terminal, uint8_t type, const QByt
     DemoValues::fillIoSettings(*m_terminal, m_type);
     DemoValues::fillStatePages(*m_terminal, m_type);
     DemoValues::fillStateWidgets(*m_terminal, m_type);
+    DemoValues::fillScenarios(*m_terminal, m_type);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &DemoTerminal::tick);
     m_timer.start();

@@ -26,6 +26,7 @@ void fillStatePages(SimulatedTerminal &terminal, uint8_t type);
 void tickStatePages(SimulatedTerminal &terminal, int second);
 void fillStateWidgets(SimulatedTerminal &terminal, uint8_t type);
 void tickStateWidgets(SimulatedTerminal &terminal, int second);
+void fillScenarios(SimulatedTerminal &terminal, uint8_t type);
 }
 
 class DemoTerminal : public QObject
