@@ -3771,6 +3771,22 @@ the connection is kept permanently</translation>
         <source>Ok</source>
         <translation>Ok</translation>
     </message>
+    <message>
+        <source>Отправить СМС на номер</source>
+        <translation>Send an SMS to number</translation>
+    </message>
+    <message>
+        <source>Отправка СМС на один из авторизованных телефонных номеров</source>
+        <translation>Sends an SMS to one of the authorised phone numbers</translation>
+    </message>
+    <message>
+        <source>Не отправлять</source>
+        <translation>Do not send</translation>
+    </message>
+    <message>
+        <source>Текст СМС:</source>
+        <translation>SMS text:</translation>
+    </message>
 </context>
 <context>
     <name>scenario_widget</name>

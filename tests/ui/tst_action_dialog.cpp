@@ -4,12 +4,17 @@
 #include "csystemdataobj.h"
 #include "settings/action_dialog.h"
 #include "settings/check_edit_widget.h"
+#include "settings/combo_widget.h"
+#include "settings/line_edit_widget.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMutex>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <cstring>
@@ -120,6 +125,7 @@ private slots:
         QTest::newRow("camera") << Device{false, true, false, 0, 0, 0} << QStringList{"Сделать фото"}
                                 << QList<int>{-1} << 0;
         QTest::newRow("CAN") << Device{false, false, true, 0, 0, 0} << QStringList() << QList<int>() << 26;
+        QTest::newRow("phones only") << Device{false, false, false, 0, 0, 3} << QStringList() << QList<int>() << 0;
         QTest::newRow("everything")
                 << Device{true, true, true, 2, 15, 0}
                 << QStringList{"Звонок на авторизованный номер", "Включить цифровой выход:", "На время, с:",
@@ -160,9 +166,48 @@ private slots:
                 texts << l->text();
             QCOMPARE(texts, canTexts());
         }
+        const auto sms = d.findChildren<combo_widget *>();
+        QCOMPARE(sms.size(), device.phones ? 1 : 0);
+        QCOMPARE(d.findChildren<line_edit_widget *>().size(), device.phones ? 1 : 0);
         const auto buttons = d.findChildren<QPushButton *>();
         QCOMPARE(buttons.size(), 1);
         QCOMPARE(buttons[0]->text(), QStringLiteral("Ok"));
+    }
+
+    // The SMS row needs only the phone count: recipient "i" is phone i, the text fills at most bytes 21 to 39.
+    void sms()
+    {
+        apply(Device{false, false, false, 0, 0, 3});
+        System.features.set(1, 0);
+        rec[20] = 1;
+        rec[40] = 0x7E;
+        rec[41] = 0x33;
+        action_dialog d(&mutex, &System, 3);
+        auto *recipient = d.findChild<combo_widget *>()->findChild<QComboBox *>();
+        QStringList items;
+        for (int i = 0; i < recipient->count(); ++i)
+            items << recipient->itemText(i);
+        QCOMPARE(items, (QStringList{"Не отправлять", "1", "2", "3"}));
+        QCOMPARE(recipient->currentIndex(), 1);
+        QCOMPARE(d.findChild<combo_widget *>()->findChild<QLabel *>()->text(), QStringLiteral("Отправить СМС на номер"));
+        recipient->setCurrentIndex(2);
+        QCOMPARE(int(rec[20]), 2);
+
+        auto *text = d.findChild<line_edit_widget *>()->findChild<QLineEdit *>();
+        QCOMPARE(d.findChild<line_edit_widget *>()->findChild<QLabel *>()->text(), QStringLiteral("Текст СМС:"));
+        const QString nineteen = QStringLiteral("Скорость выше нормы");
+        QCOMPARE(nineteen.size(), 19);
+        text->setText(nineteen + QStringLiteral("!!"));
+        QCOMPARE(QByteArray(reinterpret_cast<char *>(rec + 21), 19),
+                 QTextCodec::codecForName("Windows-1251")->fromUnicode(nineteen));
+        QCOMPARE(int(rec[40]), 0x7E);
+        text->setText(QStringLiteral("Да"));
+        QCOMPARE(QByteArray(reinterpret_cast<char *>(rec + 21), 19),
+                 QTextCodec::codecForName("Windows-1251")->fromUnicode(QStringLiteral("Да")) + QByteArray(17, '\0'));
+        QCOMPARE(int(rec[40]), 0x7E);
+        QCOMPARE(int(rec[41]), 0x33);
+        recipient->setCurrentIndex(0);
+        QCOMPARE(int(rec[20]), 0);
     }
 
     // The engine pair runs against the bit order: start is bit 7, stop bit 6 of byte 46.

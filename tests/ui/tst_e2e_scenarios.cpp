@@ -1,5 +1,5 @@
 // The whole window against the simulated terminal of a CAN device: the settings read, scenario 3's
-// triggers edited on the scenario page and its CAN actions through the action dialog, written back,
+// triggers edited on the scenario page and its SMS and CAN actions through the action dialog, written back,
 // and the uploaded image checked item by item against what the terminal served.
 #include "mainwindow.h"
 
@@ -9,6 +9,8 @@
 #include "scriptedprompts.h"
 #include "serialportlister.h"
 #include "settings/action_dialog.h"
+#include "settings/combo_widget.h"
+#include "settings/line_edit_widget.h"
 #include "settingsimage.h"
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
@@ -21,9 +23,11 @@
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QTimer>
 #include <QTreeView>
 #include <QtEndian>
@@ -211,6 +215,10 @@ private slots:
             boxes[6]->setChecked(false);
             boxes[7]->setChecked(true);
             boxes[1]->setChecked(true);
+            // An SMS to phone 2.
+            auto *recipient = d->findChild<combo_widget *>()->findChild<QComboBox *>();
+            recipient->setCurrentIndex(recipient->findText(QStringLiteral("2")));
+            d->findChild<line_edit_widget *>()->findChild<QLineEdit *>()->setText(QStringLiteral("Двери закрыты"));
             for (QPushButton *b : d->findChildren<QPushButton *>()) {
                 if (b->text() == QStringLiteral("Ok"))
                     b->click();
@@ -227,6 +235,9 @@ private slots:
         QByteArray expected3 = served3;
         expected3.replace(0, 15, trigger(u8Sensors[1], 42.5f, 1, 1, u8Sensors[2], 7, 3));
         expected3[46] = char(0x42);
+        expected3[20] = 2;
+        const QByteArray sms = QTextCodec::codecForName("Windows-1251")->fromUnicode(QStringLiteral("Двери закрыты"));
+        expected3.replace(21, sms.size(), sms);
         const QList<QPair<Key, QByteArray>> uploaded = imageItems(p.terminal.uploadedFile("SETTINGS"));
         QCOMPARE(uploaded.size(), served.size());
         for (int i = 0; i < served.size(); ++i) {

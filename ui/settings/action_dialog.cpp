@@ -1,6 +1,8 @@
 #include "action_dialog.h"
 
 #include "check_edit_widget.h"
+#include "combo_widget.h"
+#include "line_edit_widget.h"
 #include "csystem.h"
 
 #include <QCheckBox>
@@ -62,6 +64,7 @@ action_dialog::action_dialog(QMutex *mutex, CSystem *block, uint8_t n, QWidget *
     bool camera = false;
     int digitalOuts = 0;
     int extOuts = 0;
+    int phones = 0;
     uint8_t canBits[4] = {};
     {
         QMutexLocker lock(m_mutex);
@@ -72,6 +75,7 @@ action_dialog::action_dialog(QMutex *mutex, CSystem *block, uint8_t n, QWidget *
         m_can = m_block->features.get(9) != 0;
         digitalOuts = m_block->counts.digitalOutCount;
         extOuts = m_block->counts.extBoardOutCount;
+        phones = m_block->counts.authPhoneCount;
         if (m_record)
             std::copy(m_record + 46, m_record + 50, canBits);
     }
@@ -112,6 +116,30 @@ action_dialog::action_dialog(QMutex *mutex, CSystem *block, uint8_t n, QWidget *
         outputRows(tr("Включить цифровой выход:"), 16, tr("Выключить цифровой выход:"), 18, digitalOuts);
     if (extOuts)
         outputRows(tr("Включить внешний цифровой выход:"), 42, tr("Выключить внешний цифровой выход:"), 44, extOuts);
+    if (phones) {
+        auto *line = new QHBoxLayout;
+        layout->addLayout(line);
+        ComboDescr_t recipient;
+        recipient.label = tr("Отправить СМС на номер");
+        recipient.value = at(20);
+        recipient.data_type = 1;
+        recipient.tooltip = tr("Отправка СМС на один из авторизованных телефонных номеров");
+        recipient.items << tr("Не отправлять");
+        for (int i = 1; i <= phones; ++i)
+            recipient.items << QStringLiteral("%1").arg(i);
+        auto *recipientEditor = new combo_widget(m_mutex, recipient, this);
+        line->addWidget(recipientEditor);
+        recipientEditor->Get_data();
+        // 19 bytes: the text's 20th byte stays its terminating zero.
+        LineEditDescr_t text;
+        text.label = tr("Текст СМС:");
+        text.value = at(21);
+        text.size = 19;
+        text.kind = 0;
+        auto *textEditor = new line_edit_widget(m_mutex, text, this);
+        line->addWidget(textEditor);
+        textEditor->Get_data();
+    }
     if (camera)
         place(layout, checkEditor(tr("Сделать фото"), 41, 0, 0, false));
     if (m_can) {
