@@ -38,7 +38,7 @@ constexpr uint16_t OperModeId = 11;
 constexpr int ChangedCondition = 2;
 constexpr int NameWidth = 128;
 // Characters a sensor list is wide enough for.
-constexpr int SensorListWidth = 36;
+constexpr int SensorListWidth = 22;
 
 QString decodeName(const char *name)
 {
