@@ -3,10 +3,10 @@
 #include "action_dialog.h"
 #include "csystem.h"
 #include "iobjdataexchange.h"
+#include "uilog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDebug>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -120,7 +120,7 @@ QStandardItemModel *scenario_widget::sensorModel(QMutex *mutex, CSystem *block, 
                 block->Get_sensor_info_eng(id, &name, &storage, &type);
         }
         if (!ok) {
-            qCritical().noquote() << QStringLiteral("Scenario sensor list: unknown id %1").arg(id);
+            qCCritical(lcUi).noquote() << QStringLiteral("Scenario sensor list: unknown id %1").arg(id);
             continue;
         }
         if (!present || !info.present || info.locked || info.readOnce || info.noTransmit)
