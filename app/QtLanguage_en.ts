@@ -3827,4 +3827,110 @@ the connection is kept permanently</translation>
         <translation>Became equal</translation>
     </message>
 </context>
+<context>
+    <name>LabelPrinter</name>
+    <message>
+        <source>Январь</source>
+        <translation>January</translation>
+    </message>
+    <message>
+        <source>Февраль</source>
+        <translation>February</translation>
+    </message>
+    <message>
+        <source>Март</source>
+        <translation>March</translation>
+    </message>
+    <message>
+        <source>Апрель</source>
+        <translation>April</translation>
+    </message>
+    <message>
+        <source>Май</source>
+        <translation>May</translation>
+    </message>
+    <message>
+        <source>Июнь</source>
+        <translation>June</translation>
+    </message>
+    <message>
+        <source>Июль</source>
+        <translation>July</translation>
+    </message>
+    <message>
+        <source>Август</source>
+        <translation>August</translation>
+    </message>
+    <message>
+        <source>Сентябрь</source>
+        <translation>September</translation>
+    </message>
+    <message>
+        <source>Октябрь</source>
+        <translation>October</translation>
+    </message>
+    <message>
+        <source>Ноябрь</source>
+        <translation>November</translation>
+    </message>
+    <message>
+        <source>Декабрь</source>
+        <translation>December</translation>
+    </message>
+    <message>
+        <source>Сделано в России</source>
+        <translation>Made in Russia</translation>
+    </message>
+    <message>
+        <source>IMEI</source>
+        <translation>IMEI</translation>
+    </message>
+    <message>
+        <source>Выпущено</source>
+        <translation>Released</translation>
+    </message>
+    <message>
+        <source>Блок АСК</source>
+        <translation>Block ACK</translation>
+    </message>
+    <message>
+        <source>Напряжение питания 12/24 В</source>
+        <translation>Supply voltage 12/24 V</translation>
+    </message>
+    <message>
+        <source>Блок функций А-6150</source>
+        <translation>Блок функций А-6150</translation>
+    </message>
+    <message>
+        <source>:/labels/rst2.png</source>
+        <translation>:/labels/rst2.png</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Не заданы настройки принтера для печати больших этикеток</source>
+        <translation>The printer settings for large labels are not set</translation>
+    </message>
+    <message>
+        <source>Устройство не подключено</source>
+        <translation>The device is not connected</translation>
+    </message>
+    <message>
+        <source>Дождитесь пока будет считан IMEI</source>
+        <translation>Wait until the IMEI has been read</translation>
+    </message>
+    <message>
+        <source>Дождитесь пока будет считан ICCID1</source>
+        <translation>Wait until ICCID1 has been read</translation>
+    </message>
+    <message>
+        <source>Дождитесь пока будет считан ICCID2</source>
+        <translation>Wait until ICCID2 has been read</translation>
+    </message>
+    <message>
+        <source>Не удалось напечатать этикетку</source>
+        <translation>The label could not be printed</translation>
+    </message>
+</context>
 </TS>

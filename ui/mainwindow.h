@@ -9,6 +9,7 @@
 #include "configuratorsettings_t.h"
 #include "devcommandsid_t.h"
 #include "estatetype.h"
+#include "labelprintersettings_t.h"
 #include "pollhandler.h"
 #include "settingsorigin.h"
 #include "portparameters.h"
@@ -109,6 +110,12 @@ public:
     // The named codec, or Latin-1 (with a critical log line) when it is missing.
     static QTextCodec* logCodecFor(const QByteArray& name);
 
+    // Labels: the page of a device type, its front label model and the CAN
+    // line from the CAN processor's boot information.
+    static QSizeF labelPageSize(uint8_t devType);
+    static int labelModelIndex(uint8_t devType);
+    static QString labelCanLine(const TCan_boot_inf& boot);
+
 signals:
     void Start_firmware_update(QString filenme);
     void Start_device_connection(PortParameters_t _dev);
@@ -187,6 +194,10 @@ public slots:
     void confirmRemoveRadiomarks(int n);
     void on_SettingsToFile_clicked();
     void on_SettingsFromFile_clicked();
+
+    // Labels.
+    void on_PrinterSettingsBtn_clicked();
+    void on_LabelButton_clicked();
 
     // Results and refusals of the command handler.
     void if_State_updated(EStateType state);
@@ -291,6 +302,8 @@ private:
     bool m_settingsReadPending = false;
     // Counts the connects, so settings read in one connection are told from another's.
     uint64_t m_connectionNumber = 0;
+    // Chosen in the print dialog; kept for the run, not in the preferences.
+    LabelPrinterSettings_t m_labelPrinterSettings;
 
     friend class MainWindowTestAccess;
 };

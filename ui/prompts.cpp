@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QPrintDialog>
+#include <QPrinter>
 
 namespace {
 Prompts* installed = nullptr;
@@ -58,6 +59,11 @@ QString QtPrompts::getSaveFileName(QWidget* parent, const QString& caption, cons
                                    const QString& filter)
 {
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QString Prompts::chosenPrinterName(const QPrinter* printer)
+{
+    return printer->printerName();
 }
 
 bool QtPrompts::choosePrinter(QWidget* parent, QPrinter* printer)

@@ -37,6 +37,9 @@ public:
     // Login and password of a server account; the login comes filled in,
     // the password field empty. False when cancelled.
     virtual bool getAccount(QWidget* parent, QString* login, QString* password) = 0;
+    // The name of the printer chosen in an accepted dialog (a test's printer
+    // need not exist, and a printer keeps only names of existing ones).
+    virtual QString chosenPrinterName(const QPrinter* printer);
 
     // The prompts in use: Qt's own dialogs unless a test installed others.
     static Prompts& current();

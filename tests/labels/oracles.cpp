@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtTest>
 
 namespace Oracles {
 
@@ -75,6 +74,71 @@ QImage cropWithBorder(const QImage& image, const QRect& area, int border)
     QPainter painter(&out);
     painter.drawImage(QPoint(border, border), image.copy(area));
     return out;
+}
+
+} // namespace Oracles
+
+namespace Oracles {
+
+namespace {
+QString pdfInfoField(const QString& pdf, const QString& field)
+{
+    const QByteArray out = run(QStringLiteral("pdfinfo"), {pdf});
+    for (const QByteArray& line : out.split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        if (text.startsWith(field + QLatin1Char(':')))
+            return text.mid(field.size() + 1).trimmed();
+    }
+    return QString();
+}
+} // namespace
+
+QSizeF pdfPageSizeMm(const QString& pdf)
+{
+    // "82.2 x 53.86 pts"
+    const QStringList parts = pdfInfoField(pdf, QStringLiteral("Page size")).split(QLatin1Char(' '));
+    if (parts.size() < 3)
+        return QSizeF();
+    return QSizeF(parts[0].toDouble() * 25.4 / 72, parts[2].toDouble() * 25.4 / 72);
+}
+
+int pdfPages(const QString& pdf)
+{
+    bool ok = false;
+    const int pages = pdfInfoField(pdf, QStringLiteral("Pages")).toInt(&ok);
+    return ok ? pages : -1;
+}
+
+QImage renderPdf(const QString& pdf, int dpi)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("page"));
+    int code = -1;
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, base},
+        &code);
+    if (code != 0)
+        return QImage();
+    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+QRect darkArea(const QImage& image)
+{
+    QRect area;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(line[x]) < 128) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        }
+        if (first >= 0)
+            area |= QRect(first, y, last - first + 1, 1);
+    }
+    return area;
 }
 
 } // namespace Oracles

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
+#include <QSizeF>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -21,4 +23,15 @@ QImage symbolImage(const QrEncoder& qr, int scale, int border);
 QByteArray zbar(const QImage& image);
 // The image's area pasted onto white with a white border around it.
 QImage cropWithBorder(const QImage& image, const QRect& area, int border);
+} // namespace Oracles
+
+namespace Oracles {
+// Page size of a PDF in millimetres, from pdfinfo; invalid when unread.
+QSizeF pdfPageSizeMm(const QString& pdf);
+// Number of pages, from pdfinfo; -1 when unread.
+int pdfPages(const QString& pdf);
+// The first page rendered by pdftoppm at the resolution; null when unread.
+QImage renderPdf(const QString& pdf, int dpi);
+// Bounding box of the pixels darker than mid-grey; empty when none.
+QRect darkArea(const QImage& image);
 } // namespace Oracles

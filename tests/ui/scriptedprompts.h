@@ -49,7 +49,15 @@ public:
         fileCaptions.append(caption);
         return files.isEmpty() ? QString() : files.dequeue();
     }
-    bool choosePrinter(QWidget*, QPrinter*) override { return printerAccepted; }
+    bool choosePrinter(QWidget*, QPrinter*) override
+    {
+        ++printerDialogs;
+        return printerAccepted;
+    }
+    QString chosenPrinterName(const QPrinter* printer) override
+    {
+        return printerName.isEmpty() ? Prompts::chosenPrinterName(printer) : printerName;
+    }
     bool getAccount(QWidget*, QString* login, QString* password) override
     {
         offeredLogins.append(*login);
@@ -80,4 +88,7 @@ public:
     QStringList fileCaptions;
     QLineEdit::EchoMode lastEcho = QLineEdit::Normal;
     bool printerAccepted = false;
+    // The printer an accepted dialog chooses (none: the dialog's default).
+    QString printerName;
+    int printerDialogs = 0;
 };
