@@ -5,6 +5,7 @@
 #include "labelprinter.h"
 #include "prompts.h"
 #include "ui_mainwindow.h"
+#include "uilog.h"
 
 #include <QMutexLocker>
 #include <QPrinter>
@@ -80,12 +81,12 @@ void MainWindow::on_PrinterSettingsBtn_clicked()
 void MainWindow::on_LabelButton_clicked()
 {
     if (m_labelPrinterSettings.printerName.isEmpty()) {
-        qCritical("Big printer settings empty");
+        qCCritical(lcUi, "Big printer settings empty");
         refuse(this, tr("Не заданы настройки принтера для печати больших этикеток"));
         return;
     }
     if (!m_connected) {
-        qCritical("Device not connected");
+        qCCritical(lcUi, "Device not connected");
         refuse(this, tr("Устройство не подключено"));
         return;
     }
@@ -99,12 +100,12 @@ void MainWindow::on_LabelButton_clicked()
         type = m_dataBlock->dev_type;
     }
     if (imei.isEmpty()) {
-        qCritical("IMEI not readed");
+        qCCritical(lcUi, "IMEI not readed");
         refuse(this, tr("Дождитесь пока будет считан IMEI"));
         return;
     }
     if (type == ';' && iccid1.isEmpty()) {
-        qCritical("ICCID1 not readed");
+        qCCritical(lcUi, "ICCID1 not readed");
         refuse(this, tr("Дождитесь пока будет считан ICCID1"));
         return;
     }
@@ -131,7 +132,7 @@ void MainWindow::on_LabelButton_clicked()
             printed = printer.printFrontLabel(imei, qrText, 600, labelModelIndex(type), canLine);
     }
     if (!printed) {
-        qCritical("Label printing failed");
+        qCCritical(lcUi, "Label printing failed");
         refuse(this, tr("Не удалось напечатать этикетку"));
     }
 }
