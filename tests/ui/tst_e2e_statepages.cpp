@@ -162,7 +162,7 @@ private slots:
         QVERIFY(pty.isValid());
         TerminalPort lister(pty.path());
         p.connectUsb();
-        QTRY_COMPARE_WITH_TIMEOUT(p.tabs()->count(), 9, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.tabs()->count(), 11, 10000); // 4 fixed, CAN 1-4, expansion, tags, LoRa
 
         p.show(QStringLiteral("Навигация"));
         QTRY_COMPARE_WITH_TIMEOUT(valueOf(p.tab(QStringLiteral("Навигация")), QStringLiteral("Видимых спутников GPS:")),
@@ -192,7 +192,7 @@ private slots:
         TerminalOnPty pty(&p.terminal);
         TerminalPort lister(pty.path());
         p.connectUsb();
-        QTRY_COMPARE_WITH_TIMEOUT(p.tabs()->count(), 9, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.tabs()->count(), 11, 10000); // 4 fixed, CAN 1-4, expansion, tags, LoRa
 
         QList<QAbstractButton *> buttons;
         QList<Write> expected;

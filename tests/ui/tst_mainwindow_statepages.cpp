@@ -152,7 +152,13 @@ private slots:
         Window win(uint8_t(type), language);
         QCOMPARE(int(System.dev_type), type);
         QTabWidget *tabs = win.stateTabs();
-        QCOMPARE(tabTitles(tabs).mid(4), optional);
+        // The radio tag, LoRa and relay widget pages come after these; they are tested elsewhere.
+        static const QStringList widgetPages{"Радиометки", "Беспроводные термодатчики", "Радио- реле и метки",
+                                             "Radio tags", "Wireless temperature sensors", "Radio relays and tags"};
+        QStringList shown = tabTitles(tabs).mid(4);
+        while (!shown.isEmpty() && widgetPages.contains(shown.last()))
+            shown.removeLast();
+        QCOMPARE(shown, optional);
 
         QSignalSpy changed(win.w.get(), &MainWindow::currentStateTabChanged);
         for (int i = 0; i < optional.size(); ++i) {
