@@ -194,7 +194,18 @@ void usb_handler::on_device_lost()
 void usb_handler::update_server_param(PortParameters_t params)
 {
     if (port->updateServerParameters(params)) {
-        emit device_list(port->getServerDeviceList());
+        const QList<TDeviceToConfigInfo> list = port->getServerDeviceList();
+        if (port->deviceListAnswered()) {
+            emit device_list(list);
+            return;
+        }
+        // Silence is not an empty server: say that it did not answer.
+        emit unlockGui();
+        emit status_message(errorText(AnswerTimeout));
+        emit importantMessage(errorText(AnswerTimeout), QMessageBox::Critical);
+        if (port->isOpen())
+            port->close(true);
+        emit device_disconnected(false);
         return;
     }
     emit unlockGui();

@@ -157,6 +157,7 @@ bool CConfiguratorHandlerPort::updateServerParameters(const PortParameters_t &po
 QList<TDeviceToConfigInfo> CConfiguratorHandlerPort::getServerDeviceList()
 {
     m_deviceList.clear();
+    m_devListAnswered = false;
     if (m_adapter->isOpen())
         m_adapter->close(false);
     if (m_adapter->connectToDevice() != 0)
@@ -217,6 +218,7 @@ void CConfiguratorHandlerPort::takeDeviceList(const KelmPacket_t &packet)
     m_deviceList.append(devices);
     if (devices.size() > kMaxListRecords)
         return;
+    m_devListAnswered = true;
     m_sessions->closeSession(RequestAnswerSession::DEVICE_LIST_SESSION);
     emit m_sessions->onCloseSession(RequestAnswerSession::DEVICE_LIST_SESSION);
     emit devListReceived(m_deviceList);

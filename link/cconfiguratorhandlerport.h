@@ -37,6 +37,8 @@ public:
     KelmPacketAdapter *adapter() const { return m_adapter; }
     RequestAnswerSession *sessions() const { return m_sessions; }
     void setDeviceListTimeout(int32_t ms) { m_devListTimeout = ms; }
+    // False after a device list request that no list answered.
+    bool deviceListAnswered() const { return m_devListAnswered; }
     // How many filters are registered; no filter outlives its session.
     int registeredFilterCount() const { return m_filters.size(); }
 
@@ -82,5 +84,6 @@ private:
     QMap<int32_t, AbstactAnswerFilter *> m_filters;
     QMap<int32_t, KelmPacket_t> m_answers;
     QList<TDeviceToConfigInfo> m_deviceList;
+    bool m_devListAnswered = false;
     KelmPacketAdapter *m_adapter = nullptr;
 };

@@ -29,13 +29,48 @@ ZkTcpConnection::ZkTcpConnection(QObject *parent)
     , m_socket(new QTcpSocket(this))
 {
     connect(m_socket, &QTcpSocket::readyRead, this, &ZkTcpConnection::onReadyRead, Qt::DirectConnection);
+    connect(m_socket, &QAbstractSocket::disconnected, this, &ZkTcpConnection::onSocketGone, Qt::DirectConnection);
+    connect(m_socket, &QAbstractSocket::errorOccurred, this,
+            [this] {
+                if (m_socket->state() != QAbstractSocket::ConnectedState)
+                    onSocketGone();
+            },
+            Qt::DirectConnection);
+}
+
+void ZkTcpConnection::onSocketGone()
+{
+    if (m_closing)
+        return;
+    // Still waiting for the server's confirmation: that wait ends now, the
+    // find fails as it would without an answer.
+    if (m_session->isSessionOpen(RequestAnswerSession::CONNECT_CONFIRM_SESSION)) {
+        m_session->closeSession(RequestAnswerSession::CONNECT_CONFIRM_SESSION);
+        emit m_session->onCloseSession(RequestAnswerSession::CONNECT_CONFIRM_SESSION);
+        return;
+    }
+    if (!m_linkUp)
+        return;
+    m_linkUp = false;
+    // A socket the server closed stays open as a device; close it, as the
+    // serial port closes on a vanished device.
+    m_closing = true;
+    if (m_socket->isOpen())
+        m_socket->close();
+    m_closing = false;
+    m_pending.clear();
+    if (m_event)
+        m_event->linkLostEvent();
 }
 
 uint8_t ZkTcpConnection::connectToDevice()
 {
+    m_linkUp = false;
+    m_closing = true;
     if (m_socket->isOpen())
         m_socket->close();
     m_socket->abort();
+    m_closing = false;
     m_pending.clear();
 
     QEventLoop loop;
@@ -66,10 +101,12 @@ uint8_t ZkTcpConnection::connectToDevice()
     if (m_socket->state() == QAbstractSocket::ConnectedState)
         return 0;
     m_ownError = QString::fromUtf8(kOpenFailed);
+    m_closing = true;
     m_socket->abort();
     // abort() leaves an unconnected socket's open mode alone.
     if (m_socket->isOpen())
         m_socket->close();
+    m_closing = false;
     return 1;
 }
 
@@ -163,6 +200,7 @@ uint8_t ZkTcpConnection::findDevice()
         close(false);
         return result;
     }
+    m_linkUp = true;
     if (!m_pending.isEmpty() && m_event)
         m_event->readyReadEvent();
     return EKelm_connect_ok;
@@ -175,8 +213,10 @@ bool ZkTcpConnection::isOpen()
 
 void ZkTcpConnection::close(bool validate)
 {
+    m_linkUp = false;
     if (!m_socket->isOpen())
         return;
+    m_closing = true;
     if (validate) {
         const QByteArray frame = relayDeviceLostFrame();
         writeTcpData(frame.constData(), frame.size());
@@ -184,6 +224,7 @@ void ZkTcpConnection::close(bool validate)
             m_socket->waitForBytesWritten(m_writeTimeout);
     }
     m_socket->close();
+    m_closing = false;
     m_pending.clear();
 }
 
@@ -245,12 +286,17 @@ void ZkTcpConnection::onReadyRead()
             m_event->readyReadEvent();
         return;
     }
+    takeConfirmation(m_socket->readAll());
+}
+
+bool ZkTcpConnection::takeConfirmation(const QByteArray &bytes)
+{
     // Several frames may share one read: take every complete one, and keep
     // what follows the confirmation for the packet adapter.
-    m_codec.rxBuffer.append(m_socket->readAll());
+    m_codec.rxBuffer.append(bytes);
     for (;;) {
         if (m_codec.parseFrame(m_rxType, m_rxPayload) != NoError)
-            return;
+            return false;
         if (m_rxType != PKT_RELAY_CONNECT_RESULT && m_rxType != PKT_AUTH_ANSWER)
             continue;
         m_confirmed = true;
@@ -259,6 +305,14 @@ void ZkTcpConnection::onReadyRead()
         m_codec.rxBuffer.clear();
         m_session->closeSession(RequestAnswerSession::CONNECT_CONFIRM_SESSION);
         emit m_session->onCloseSession(RequestAnswerSession::CONNECT_CONFIRM_SESSION);
-        return;
+        return true;
     }
+}
+
+void ZkTcpConnection::resetConfirmation()
+{
+    m_confirmed = false;
+    m_confirmPayload.clear();
+    m_codec.rxBuffer.clear();
+    m_pending.clear();
 }

@@ -43,12 +43,23 @@ public:
     void setConnectTimeout(int ms) { m_connectTimeout = ms; }
     void setWriteTimeout(int ms) { m_writeTimeout = ms; }
 
+    // The confirmation wait's frame loop over bytes from the server: true once
+    // the confirmation is taken. Public so that tests and fuzzers feed it.
+    bool takeConfirmation(const QByteArray &bytes);
+    void resetConfirmation();
+    bool confirmed() const { return m_confirmed; }
+    QByteArray confirmationPayload() const { return m_confirmPayload; }
+    // What followed the confirmation, kept for the packet adapter.
+    QByteArray bytesAfterConfirmation() const { return m_pending; }
+
 private slots:
     void onReadyRead();
 
 private:
     qint64 writeTcpData(const char *data, qint64 len);
     uint8_t failFind();
+    // The server closed or reset the socket.
+    void onSocketGone();
 
     uint8_t m_rxType = 0;
     QByteArray m_rxPayload;
@@ -60,6 +71,10 @@ private:
     PortParameters_t m_params;
 
     bool m_confirmed = false;
+    // A terminal is selected and its link is up: losing the socket now is a lost link.
+    bool m_linkUp = false;
+    // Our own close or abort: the socket's signals report nothing then.
+    bool m_closing = false;
     QByteArray m_confirmPayload;
     // Bytes that followed the confirmation in the same read, for the sink.
     QByteArray m_pending;

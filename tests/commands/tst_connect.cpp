@@ -2,7 +2,9 @@
 // pseudo-terminal and behind the simulated relay.
 #include "handlerrig.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTimer>
 
 namespace {
 
@@ -372,6 +374,59 @@ private slots:
         QCOMPARE(rig.log->count("release"), 1);
     }
 
+    // The relay server drops the socket: the loss is the link's, reported
+    // at once and once, idle or in the middle of a transfer.
+    void relayHangsUp_data()
+    {
+        QTest::addColumn<bool>("duringLog");
+        QTest::newRow("idle") << false;
+        QTest::newRow("during a LOG download") << true;
+    }
+
+    void relayHangsUp()
+    {
+        QFETCH(bool, duringLog);
+        // An answer time-out far longer than the loss may take to be seen, so
+        // a loss found only by the time-out fails the bound below.
+        HandlerRig rig(15000);
+        QVERIFY(rig.connectRelay());
+        rig.log->clear();
+        QElapsedTimer t;
+        t.start();
+        if (duringLog) {
+            rig.term->setLog(QByteArray(3000, 'L'));
+            QObject::connect(rig.term, &SimulatedTerminal::requestReceived, rig.relay, [&](const SimRequest &r) {
+                if (r.fileName == "LOG") {
+                    rig.term->setSilent(true);
+                    QTimer::singleShot(0, rig.relay, &SimulatedRelay::hangUp);
+                }
+            });
+            rig.handler->on_download_log();
+            QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+            QCOMPARE(rig.log->countPrefix("box:"), 1);
+        } else {
+            rig.relay->hangUp();
+            QTRY_VERIFY_WITH_TIMEOUT(rig.log->count("disconnected:lost") == 1, 5000);
+        }
+        QTest::qWait(200);
+        QCOMPARE(rig.log->count("disconnected:lost"), 1);
+        QVERIFY(rig.log->has("status:Устройство отключено"));
+        QVERIFY(!rig.handler->isConnected());
+        QVERIFY(!rig.handler->handlerPort()->isOpen());
+    }
+
+    // Our own disconnect is no loss.
+    void relayDisconnectIsNotALoss()
+    {
+        HandlerRig rig;
+        QVERIFY(rig.connectRelay());
+        rig.log->clear();
+        rig.handler->stop_connection();
+        QTest::qWait(200);
+        QCOMPARE(rig.log->count("disconnected:lost"), 0);
+        QCOMPARE(rig.log->count("disconnected"), 1);
+    }
+
     void deviceLostWhileIdle_data()
     {
         QTest::addColumn<bool>("connectedBefore");
@@ -402,6 +457,25 @@ private slots:
         rig.watch();
         rig.handler->update_server_param(p);
         QCOMPARE(rig.log->events, QStringList{"list:2"});
+    }
+
+    void serverNeverSendsTheList()
+    {
+        HandlerRig rig(300);
+        PortParameters_t p = rig.relayParams();
+        rig.relay->setAnswerDeviceList(false);
+        rig.watch();
+        rig.handler->update_server_param(p);
+        QCOMPARE(rig.log->events, (QStringList{"unlock", "status:Таймаут ожидания ответа",
+                                               "box:critical:Таймаут ожидания ответа", "disconnected"}));
+        QVERIFY(!rig.handler->handlerPort()->isOpen());
+
+        // An empty list that did arrive is still an empty list.
+        rig.relay->setAnswerDeviceList(true);
+        rig.relay->setDevices({});
+        rig.watch();
+        rig.handler->update_server_param(p);
+        QCOMPARE(rig.log->events, QStringList{"list:0"});
     }
 
     void serverUnreachable()
