@@ -3588,6 +3588,157 @@ the connection is kept permanently</translation>
     </message>
 </context>
 <context>
+    <name>TouchPrintStateVidget</name>
+    <message>
+        <source>Основное</source>
+        <translation>Main</translation>
+    </message>
+    <message>
+        <source>Конфигурация датчиков</source>
+        <translation>Sensor configuration</translation>
+    </message>
+    <message>
+        <source>Датчики</source>
+        <translation>Sensors</translation>
+    </message>
+    <message>
+        <source>Холодильная установка</source>
+        <translation>Refrigeration unit</translation>
+    </message>
+    <message>
+        <source>Отсек №1</source>
+        <translation>Compartment 1</translation>
+    </message>
+    <message>
+        <source>Отсек №2</source>
+        <translation>Compartment 2</translation>
+    </message>
+    <message>
+        <source>DSR</source>
+        <translation>DSR</translation>
+    </message>
+    <message>
+        <source>Тревоги ХОУ</source>
+        <translation>Refrigeration unit alarms</translation>
+    </message>
+    <message>
+        <source>DISTDBY electric standby</source>
+        <translation>DISTDBY electric standby</translation>
+    </message>
+    <message>
+        <source>DIACC vehicle running</source>
+        <translation>DIACC vehicle running</translation>
+    </message>
+    <message>
+        <source>DIEX1 switch 1</source>
+        <translation>DIEX1 switch 1</translation>
+    </message>
+    <message>
+        <source>DIDSW1 door switch 1</source>
+        <translation>DIDSW1 door switch 1</translation>
+    </message>
+    <message>
+        <source>DIDK3 coil high temperature protection</source>
+        <translation>DIDK3 coil high temperature protection</translation>
+    </message>
+    <message>
+        <source>DIOL over load electric motor protector</source>
+        <translation>DIOL over load electric motor protector</translation>
+    </message>
+    <message>
+        <source>DILPCO low pressure cut-out switch</source>
+        <translation>DILPCO low pressure cut-out switch</translation>
+    </message>
+    <message>
+        <source>DIDK1 defrost termination</source>
+        <translation>DIDK1 defrost termination</translation>
+    </message>
+    <message>
+        <source>DIDSW2 door switch 2</source>
+        <translation>DIDSW2 door switch 2</translation>
+    </message>
+    <message>
+        <source>DIEX2 switch 2</source>
+        <translation>DIEX2 switch 2</translation>
+    </message>
+    <message>
+        <source>DIDK2 defrost termination</source>
+        <translation>DIDK2 defrost termination</translation>
+    </message>
+    <message>
+        <source>DIDK4 coil high temperature protection</source>
+        <translation>DIDK4 coil high temperature protection</translation>
+    </message>
+    <message>
+        <source>DITH3 eutectic plates thermostat</source>
+        <translation>DITH3 eutectic plates thermostat</translation>
+    </message>
+    <message>
+        <source>ALM_SOF Сбой программы</source>
+        <translation>ALM_SOF Program failure</translation>
+    </message>
+    <message>
+        <source>ALM_OL Перегрузка электродвигателя</source>
+        <translation>ALM_OL Electric motor overload</translation>
+    </message>
+    <message>
+        <source>ALM_DAL1 Отклонение температуры в 1-м отсеке</source>
+        <translation>ALM_DAL1 Temperature deviation in compartment 1</translation>
+    </message>
+    <message>
+        <source>ALM_DAL2 Отклонение температуры во 2-м отсеке</source>
+        <translation>ALM_DAL2 Temperature deviation in compartment 2</translation>
+    </message>
+    <message>
+        <source>ALM_ST1 Неисправность датчика температуры в 1-м отсеке</source>
+        <translation>ALM_ST1 Temperature sensor fault in compartment 1</translation>
+    </message>
+    <message>
+        <source>ALM_ST2  Неисправность датчика температуры во 2-м отсеке</source>
+        <translation>ALM_ST2  Temperature sensor fault in compartment 2</translation>
+    </message>
+    <message>
+        <source>ALM_SP1 Неисправен датчик высокого давления</source>
+        <translation>ALM_SP1 High pressure sensor fault</translation>
+    </message>
+    <message>
+        <source>ALM_SV1 Не используется</source>
+        <translation>ALM_SV1 Not used</translation>
+    </message>
+    <message>
+        <source>ALM_BAT Низкое напряжение батареи</source>
+        <translation>ALM_BAT Low battery voltage</translation>
+    </message>
+    <message>
+        <source>ALM_LP Сигнал о падении давления</source>
+        <translation>ALM_LP Low pressure signal</translation>
+    </message>
+    <message>
+        <source>ALM_HP Сигнал о превышении давления</source>
+        <translation>ALM_HP High pressure signal</translation>
+    </message>
+    <message>
+        <source>ALM_TEP1 Сигнал тепловой защиты1</source>
+        <translation>ALM_TEP1 Thermal protection signal 1</translation>
+    </message>
+    <message>
+        <source>ALM_TEP2 Сигнал тепловой защиты2</source>
+        <translation>ALM_TEP2 Thermal protection signal 2</translation>
+    </message>
+    <message>
+        <source>ALM_DR1 Открыта дверь 1</source>
+        <translation>ALM_DR1 Door 1 open</translation>
+    </message>
+    <message>
+        <source>ALM_DR2 Открыта дверь 2</source>
+        <translation>ALM_DR2 Door 2 open</translation>
+    </message>
+    <message>
+        <source>ALM_BOTHVCC Включение зажигания при работе от электросети</source>
+        <translation>ALM_BOTHVCC Ignition on while running on mains power</translation>
+    </message>
+</context>
+<context>
     <name>NRFBeaconsSettingsWidget</name>
     <message>
         <source>Интерфейс подключения считывателя радиометок</source>
