@@ -144,8 +144,11 @@ void SimulatedRelay::handleFrame(uint8_t type, const QByteArray &payload, const 
 
 void SimulatedRelay::sendToClient(const QByteArray &bytes)
 {
-    if (m_client && m_client->state() == QAbstractSocket::ConnectedState)
-        m_client->write(bytes);
+    if (!m_client || m_client->state() != QAbstractSocket::ConnectedState)
+        return;
+    const qint64 written = m_client->write(bytes);
+    if (written > 0)
+        m_sent += written;
 }
 
 void SimulatedRelay::sendProbe()

@@ -55,6 +55,8 @@ public:
     const QList<Received> &received() const { return m_received; }
     int receivedCount(uint8_t type) const;
     QByteArray wire() const { return m_wire; }
+    // How many bytes went to the clients.
+    qint64 sentBytes() const { return m_sent; }
     int connectionCount() const { return m_connections; }
     bool forwarding() const { return m_forwarding; }
     bool clientConnected() const;
@@ -84,5 +86,6 @@ private:
     bool m_forwarding = false;
     QList<Received> m_received;
     QByteArray m_wire;
+    qint64 m_sent = 0;
     int m_connections = 0;
 };
