@@ -40,6 +40,8 @@ public:
     // simulated terminal) without another door into the handler.
     CConfiguratorHandlerPort *handlerPort() const { return port; }
     UsbHandlerScheduler *scheduler() const { return queue; }
+    // The language of the handler's texts (read on the handler's thread).
+    uint8_t currentLanguage() const { return language; }
 
     QString errorText(UsbErrors_t code) const;
     UsbErrors_t checkCancel(uint8_t minimumLevel);

@@ -233,6 +233,14 @@ private:
     bool askCanFwAccount();
     void makeLinks();
     void retranslateWindow(uint8_t language);
+    // The window's controls back as after an operation, the page buttons left as they are.
+    void unlockWindowControls();
+    // Commands whose start locks the window's controls (the others lock the page buttons).
+    static bool isWindowOperation(DevCommandsId_t cmd);
+    // After a busy refusal: releases the lock the refused command took, never one another command holds.
+    void releaseRefusedLock(DevCommandsId_t cmd);
+    // One rebuild for a type and language; applyDevTypeAndLanguage keeps them from nesting.
+    void rebuildPages(uint8_t devType, uint8_t language);
     // What the page builders take from the window.
     PageBuildContext pageContext();
     // Unhooks a page from the window's signals and deletes it once control
@@ -280,8 +288,18 @@ private:
     // Language of the page build under way (applied only after it).
     uint8_t m_buildLanguage = 0;
     QString m_savedBusyText;
+    // A rebuild is running; a choice made meanwhile waits in the pending request.
+    struct PendingRebuild_t {
+        bool wanted = false;
+        uint8_t devType = 0;
+        uint8_t language = 0;
+    };
+    bool m_rebuilding = false;
+    PendingRebuild_t m_pendingRebuild;
     bool m_uninterruptible = false;
     bool m_idle = true;
+    // The page buttons are held by a page command's press until its release.
+    bool m_pageButtonsHeld = false;
     QPointer<QAbstractButton> m_canFwButton;
     QMap<QTabWidget*, TabRecord> m_tabRegistry;
     QMap<QString, EStateType> m_stateTabMap;

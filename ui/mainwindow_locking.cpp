@@ -40,6 +40,12 @@ void MainWindow::lockControls(bool uninterruptible, QAbstractButton* busyButton)
 
 void MainWindow::unlockControls()
 {
+    unlockWindowControls();
+    onReleaseAllCntrButtons();
+}
+
+void MainWindow::unlockWindowControls()
+{
     ui->SystemState->setEnabled(true);
     ui->SystemSettings->setEnabled(true);
     ui->SystemDiag->setEnabled(true);
@@ -60,13 +66,16 @@ void MainWindow::unlockControls()
     ui->stackedWidget->setEnabled(true);
     ui->LanguageCombo->setEnabled(true);
 
+    // The saved text is in the language of the lock; an unlock after a
+    // language switch must not put it back.
     if (m_busyButton)
         m_busyButton->setText(m_savedBusyText);
+    m_busyButton = nullptr;
+    m_savedBusyText.clear();
     m_idle = true;
     m_uninterruptible = false;
     // A read that ended without settings leaves the origin as it was.
     m_settingsReadPending = false;
-    onReleaseAllCntrButtons();
 }
 
 void MainWindow::onUnlockGui()
@@ -82,6 +91,7 @@ void MainWindow::onReleaseCntrButton()
 
 void MainWindow::onReleaseAllCntrButtons()
 {
+    m_pageButtonsHeld = false;
     while (!m_disabledBttns.isEmpty()) {
         QWidget* w = m_disabledBttns.takeFirst();
         w->setEnabled(true);
@@ -91,6 +101,7 @@ void MainWindow::onReleaseAllCntrButtons()
 void MainWindow::onCntrlButtonPress(int index)
 {
     if (index != BlockerIndex && index >= 0 && index < m_cntrBttns.size()) {
+        m_pageButtonsHeld = true;
         QAbstractButton* pressed = m_cntrBttns.at(index);
         pressed->setEnabled(false);
         m_disabledBttns.append(pressed);
@@ -105,6 +116,12 @@ void MainWindow::onCntrlButtonPress(int index)
 
 void MainWindow::connectCntrlBttnToBlocker(QAbstractButton* bttn)
 {
+    // A page rebuilt while a command runs (the device type arrives during a
+    // connect) must not offer buttons that the running command's lock holds.
+    if (!m_idle || m_pageButtonsHeld) {
+        bttn->setEnabled(false);
+        m_disabledBttns.append(bttn);
+    }
     m_cntrBttns.append(bttn);
     m_cntrBttnMapper.setMapping(bttn, m_cntrBttns.size() - 1);
     connect(bttn, &QAbstractButton::clicked, &m_cntrBttnMapper, qOverload<>(&QSignalMapper::map),
@@ -158,4 +175,37 @@ void MainWindow::if_status_bar_message(QString text)
 void MainWindow::if_bar_percentage(int percent)
 {
     m_progressBar->setValue(percent);
+}
+
+bool MainWindow::isWindowOperation(DevCommandsId_t cmd)
+{
+    switch (cmd) {
+    case CMD_CONNECT:
+    case CMD_UPDATE_FIRMWARE:
+    case CMD_DOWNLOAD_SETTINGS:
+    case CMD_UPLOAD_SETTINGS:
+    case CMD_DOWNLOAD_LOG:
+    case CMD_UPLOAD_CAN_FW:
+    case CMD_START_DIAG:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::releaseRefusedLock(DevCommandsId_t cmd)
+{
+    // The refused command's start locked what its kind locks: the window
+    // operations the window's controls, the page commands the page buttons.
+    // Whatever another, still running command locked stays until it ends.
+    if (isWindowOperation(cmd)) {
+        if (m_pageButtonsHeld)
+            unlockWindowControls();
+        else
+            unlockControls();
+        return;
+    }
+    if (!m_idle)
+        return;
+    unlockControls();
 }

@@ -73,6 +73,9 @@ void MainWindow::removeDeviceTabs()
         it->savedIndex = uint16_t(tabs->currentIndex());
         for (int i = it->titles.size() - 1; i >= 0; --i)
             removeTabsByTitle(tabs, it->titles.at(i));
+        // A title kept past its tab would later match another tab that
+        // contains it, a fixed one included.
+        it->titles.clear();
     }
     buildStateTabMap();
 }
@@ -320,6 +323,33 @@ void MainWindow::retranslateWindow(uint8_t language)
 }
 
 void MainWindow::applyDevTypeAndLanguage(uint8_t devType, uint8_t language)
+{
+    // The rebuild waits for the handler in a local event loop, where another
+    // choice may arrive; a rebuild inside the running one would leave the
+    // window between two types or languages, so the latest choice is kept
+    // and applied once the running one ends.
+    if (m_rebuilding) {
+        m_pendingRebuild = {true, devType, language};
+        return;
+    }
+    m_rebuilding = true;
+    const uint8_t languageBefore = m_appliedLanguage;
+    bool deferred = false;
+    rebuildPages(devType, language);
+    while (m_pendingRebuild.wanted) {
+        const PendingRebuild_t next = m_pendingRebuild;
+        m_pendingRebuild = PendingRebuild_t();
+        deferred = true;
+        rebuildPages(next.devType, next.language);
+    }
+    m_rebuilding = false;
+    // The retranslated form shows the idle text; the language slot sets the
+    // connection state's text only after its own request.
+    if (deferred && m_appliedLanguage != languageBefore)
+        ui->connectToDeviceBttn->setText(m_connected ? tr("Отключиться") : tr("Соединиться"));
+}
+
+void MainWindow::rebuildPages(uint8_t devType, uint8_t language)
 {
     if (devType == m_appliedDevType && language == m_appliedLanguage)
         return;

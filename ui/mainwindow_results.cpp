@@ -104,7 +104,7 @@ void MainWindow::onCmdBusyDenied(DevCommandsId_t cmd)
     // The alarm reset button locks nothing, so a refused reset holds no lock
     // of its own; the lock in force belongs to the operation still running.
     if (cmd != CMD_RESET_LORASENS_ALARMS)
-        unlockControls();
+        releaseRefusedLock(cmd);
     Prompts::show(this, QMessageBox::Warning, tr("Не удалось выполнить команду"),
                   tr("Дождитесь окончания выполнения другой операции"));
 }

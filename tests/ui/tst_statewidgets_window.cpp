@@ -265,15 +265,16 @@ private slots:
         QCOMPARE(relayAdd.size() + relayRemove.size() + tagAdd.size() + tagRemove.size(), 0);
     }
 
-    // A refused alarm reset holds no lock, so it must not end the running
-    // operation's; every other refusal ends the refused command's own.
+    // A refused alarm reset holds no lock and a refused page command only the
+    // page buttons, so neither may end the running operation's lock; a refused
+    // window operation ends its own.
     void busyRefusal_data()
     {
         QTest::addColumn<int>("cmd");
         QTest::addColumn<bool>("unlocks");
         QTest::newRow("alarm reset") << int(CMD_RESET_LORASENS_ALARMS) << false;
-        QTest::newRow("relay on") << int(CMD_SET_INTERNAL_RELAY) << true;
-        QTest::newRow("tag add") << int(CMD_ADD_INTERNAL_RADIO_MARK) << true;
+        QTest::newRow("relay on") << int(CMD_SET_INTERNAL_RELAY) << false;
+        QTest::newRow("tag add") << int(CMD_ADD_INTERNAL_RADIO_MARK) << false;
         QTest::newRow("settings download") << int(CMD_DOWNLOAD_SETTINGS) << true;
     }
 
