@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -23,6 +24,7 @@
 class MainWindowTestAccess {
 public:
     static PollHandler &poll(MainWindow &w) { return w.m_pollHandler; }
+    static QVector<QAbstractButton *> buttons(MainWindow &w) { return w.m_cntrBttns; }
 };
 
 namespace {
@@ -71,6 +73,18 @@ QStringList tabTitles(QTabWidget *tabs)
         titles << tabs->tabText(i);
     return titles;
 }
+
+// Which top-level rows of the view are expanded.
+QList<bool> expansion(QTreeView *view)
+{
+    QList<bool> open;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        open << view->isExpanded(view->model()->index(r, 0));
+    return open;
+}
+
+// The state tabs whose views carry command buttons.
+const char *const tabsWithButtons[] = {"Система", "Навигация", "Входы/выходы", "Сеть", "Блок расширения"};
 
 void settle()
 {
@@ -170,6 +184,87 @@ private slots:
             QVERIFY(win.viewOfTab(4 + i));
         }
         tabs->setCurrentIndex(0);
+    }
+
+    // A press, the unlock that follows and a refresh leave the view where the user scrolled it, so the next
+    // click lands on the button aimed at.
+    void pressKeepsTheScrollPosition_data()
+    {
+        QTest::addColumn<QString>("tab");
+        for (const char *t : tabsWithButtons)
+            QTest::newRow(t) << QString::fromUtf8(t);
+    }
+
+    void pressKeepsTheScrollPosition()
+    {
+        QFETCH(QString, tab);
+        Window win(36);
+        win.w->resize(640, 420);
+        win.w->show();
+        win.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(win.w.get()));
+        QTabWidget *tabs = win.stateTabs();
+        const int index = tabTitles(tabs).indexOf(tab);
+        tabs->setCurrentIndex(index);
+        QTreeView *view = win.viewOfTab(index);
+        view->expandAll();
+        settle();
+        MainWindowTestAccess::poll(*win.w).stop();
+
+        int pressed = 0;
+        for (QAbstractButton *b : MainWindowTestAccess::buttons(*win.w)) {
+            if (!view->viewport()->isAncestorOf(b) || b->isHidden())
+                continue;
+            // Bring the button into sight, as the user would, with the view scrolled away from its ends.
+            view->scrollTo(view->indexAt(b->parentWidget()->mapTo(view->viewport(), b->geometry().center())));
+            settle();
+            if (!view->viewport()->rect().contains(b->mapTo(view->viewport(), b->rect().center())))
+                continue;
+            const int scroll = view->verticalScrollBar()->value();
+            const QList<bool> open = expansion(view);
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCOMPARE(view->verticalScrollBar()->value(), scroll);
+            // The handler, without a terminal, refuses and releases the buttons.
+            QTRY_VERIFY_WITH_TIMEOUT(b->isEnabled(), 10000);
+            settle();
+            QCOMPARE(view->verticalScrollBar()->value(), scroll);
+            win.w->if_State_updated(EStateType(qMin(index, 4) == 4 ? int(StateExtBlock) : index));
+            settle();
+            QCOMPARE(view->verticalScrollBar()->value(), scroll);
+            QCOMPARE(expansion(view), open);
+            ++pressed;
+        }
+        QVERIFY(pressed > 0);
+    }
+
+    // Every shown button is as wide as its text needs, in both languages, also where its row is indented.
+    void buttonsFitTheirTexts_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Russian") << 0;
+        QTest::newRow("English") << 1;
+    }
+
+    void buttonsFitTheirTexts()
+    {
+        QFETCH(int, language);
+        Window win(36, language);
+        win.w->resize(1102, 645);
+        win.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(win.w.get()));
+        QTabWidget *tabs = win.stateTabs();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            if (QTreeView *view = win.viewOfTab(i))
+                view->expandAll();
+            settle();
+            for (QAbstractButton *b : MainWindowTestAccess::buttons(*win.w)) {
+                if (!b->isVisible())
+                    continue;
+                QVERIFY2(b->width() >= b->sizeHint().width(),
+                         qPrintable(QStringLiteral("%1: %2 < %3").arg(b->text()).arg(b->width()).arg(b->sizeHint().width())));
+            }
+        }
     }
 
     // A fixed page repaints after an update of its own group only; the CAN and expansion block pages after any.

@@ -109,4 +109,5 @@ void ExtBlockStatePage::build(const PageBuildContext &ctx)
     for (int s = 0; s < 3; ++s)
         view->header()->setSectionResizeMode(s, QHeaderView::ResizeToContents);
     view->header()->setStretchLastSection(false);
+    view->setAutoScroll(false);
 }

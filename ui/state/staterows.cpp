@@ -120,6 +120,9 @@ void StateRows::placeButton(QTreeView *view, QPushButton *button, QStandardItem 
 
 void StateRows::placeWidget(QTreeView *view, QWidget *widget, QStandardItem *cell)
 {
+    // The view sizes a column to an index widget's hint without the row's
+    // indentation; the cell asking for the widget's size keeps it unclipped.
+    cell->setData(widget->sizeHint(), Qt::SizeHintRole);
     view->setIndexWidget(cell->index(), widget);
 }
 
@@ -133,4 +136,7 @@ void StateRows::finishView(QTreeView *view, int sections)
         view->header()->setSectionResizeMode(s, QHeaderView::ResizeToContents);
     view->header()->resizeSections(QHeaderView::ResizeToContents);
     view->setAnimated(true);
+    // Disabling the pressed button moves the focus to the next one; the view
+    // must not scroll to that cell under the pointer.
+    view->setAutoScroll(false);
 }
