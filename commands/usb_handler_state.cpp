@@ -112,8 +112,10 @@ UsbErrors_t usb_handler::download_state(EStateType state_type, uint8_t irqPermit
             return NoError;
         }
         const uint8_t sent = protocolCommands->sendStateRequests();
-        if (sent != NoError)
+        if (sent != NoError) {
+            protocolCommands->clearStateRequests();
             return linkFailure(UsbErrors_t(sent));
+        }
 
         while (!pending.isEmpty()) {
             const PendingRequest req = pending.takeFirst();
@@ -161,6 +163,8 @@ UsbErrors_t usb_handler::download_state(EStateType state_type, uint8_t irqPermit
                 qCDebug(lcCommands) << QStringLiteral("UsbErrors_t::RecvWrongResult. It is may be sensor absends id = %1")
                                 .arg(req.id);
             } else {
+                // The rest of the batch will never be read.
+                protocolCommands->clearStateRequests();
                 return linkFailure(UsbErrors_t(r));
             }
         }

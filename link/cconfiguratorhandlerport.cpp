@@ -86,7 +86,17 @@ bool CConfiguratorHandlerPort::writeAndInitWaitAnswer(const KelmPacket_t &reques
     m_sessions->closeSession(id);
     emit m_sessions->onCloseSession(id);
     m_filters.remove(id);
+    m_sessions->forgetSession(id);
     return false;
+}
+
+void CConfiguratorHandlerPort::abandonSession(int32_t sesId)
+{
+    if (m_sessions->isSessionOpen(sesId))
+        m_sessions->closeSession(sesId);
+    m_filters.remove(sesId);
+    m_answers.remove(sesId);
+    m_sessions->forgetSession(sesId);
 }
 
 bool CConfiguratorHandlerPort::readAnswer(AbstactAnswerFilter *, KelmPacket_t &answer, int32_t, int32_t sesId)

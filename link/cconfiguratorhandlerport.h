@@ -41,6 +41,11 @@ public:
     bool deviceListAnswered() const { return m_devListAnswered; }
     // How many filters are registered; no filter outlives its session.
     int registeredFilterCount() const { return m_filters.size(); }
+    // Answers taken for sessions whose owner has not read them yet.
+    int storedAnswerCount() const { return m_answers.size(); }
+    // Ends a session whose answer will never be read and forgets all of it:
+    // the filter, a stored answer and the finished flag.
+    void abandonSession(int32_t sesId);
 
 public slots:
     uint8_t findDevice();

@@ -27,6 +27,15 @@ int32_t KelmProtocolCommands::stateRequestPacketSize() const
 void KelmProtocolCommands::clearStateRequests()
 {
     queued.clear();
+    abandonUnread();
+}
+
+void KelmProtocolCommands::abandonUnread()
+{
+    for (const int32_t sessionId : qAsConst(requestSessions))
+        port->abandonSession(sessionId);
+    requestSessions.clear();
+    sessionFilters.clear();
 }
 
 uint8_t KelmProtocolCommands::addStateRequest(uint16_t stateId, uint32_t uuid, int32_t timeOutMs,
@@ -43,6 +52,8 @@ uint8_t KelmProtocolCommands::sendStateRequests()
         QSharedPointer<AbstactAnswerFilter> filter(new AnswerDownloadStateFilter(request.uuid));
         int32_t sessionId = -1;
         if (!port->writeAndInitWaitAnswer(request.packet, filter.data(), request.timeOutMs, sessionId)) {
+            // The requests sent before this one stay readable; the caller
+            // that gives the batch up abandons them.
             queued.clear();
             return RequestNotSent;
         }

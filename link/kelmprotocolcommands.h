@@ -20,12 +20,18 @@ public:
     ~KelmProtocolCommands() override;
 
     int32_t stateRequestPacketSize() const;
+    // Drops the queued requests and abandons the sent ones whose answers
+    // were never read.
     void clearStateRequests();
+    // Sent requests whose answers are still to be read.
+    int unreadCount() const { return requestSessions.size(); }
     uint8_t addStateRequest(uint16_t stateId, uint32_t uuid, int32_t timeOutMs, bool sendNow);
     uint8_t sendStateRequests();
     uint8_t readStateAnswer(uint16_t stateId, uint32_t uuid, QByteArray &value, int32_t timeOutMs);
 
 private:
+    void abandonUnread();
+
     struct StateRequest {
         KelmPacket_t packet;
         uint32_t uuid;

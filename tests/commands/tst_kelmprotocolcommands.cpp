@@ -4,6 +4,7 @@
 #include "fakeconnection.h"
 #include "kelmpacketadapter.h"
 #include "kelmprotocolcommands.h"
+#include "requestanswersession.h"
 #include "simulatedterminal.h"
 #include "usberrors.h"
 #include "zkconnectionswitcher.h"
@@ -54,7 +55,53 @@ struct Rig {
 
 class TstKelmProtocolCommands : public QObject {
     Q_OBJECT
+
+    static void verifyNothingLeft(Rig &rig)
+    {
+        QCOMPARE(rig.batcher.unreadCount(), 0);
+        QCOMPARE(rig.port.storedAnswerCount(), 0);
+        QCOMPARE(rig.port.registeredFilterCount(), 0);
+        QCOMPARE(rig.port.sessions()->finishedFlagCount(), 0);
+        QVERIFY(rig.port.sessions()->snapshotOpenIds().isEmpty());
+    }
+
 private slots:
+    // Batches given up half read, and batches whose writes fail, leave no
+    // sessions, filters or answers behind.
+    void abandonedBatchesLeaveNothingBehind()
+    {
+        Rig rig;
+        uint32_t uuid = 5000;
+        for (int n = 0; n < 1000; ++n) {
+            rig.batcher.clearStateRequests();
+            for (uint16_t id = 101; id <= 103; ++id)
+                QCOMPARE(int(rig.batcher.addStateRequest(id, uuid + id, 300, false)), int(NoError));
+            QCOMPARE(int(rig.batcher.sendStateRequests()), int(NoError));
+            // Two answers arrive, one is read, then the batch is given up.
+            rig.answer(stateAnswer(uuid + 101, 1, 101, QByteArray(2, 'a')));
+            rig.answer(stateAnswer(uuid + 102, 1, 102, QByteArray(2, 'b')));
+            QByteArray value;
+            QCOMPARE(int(rig.batcher.readStateAnswer(101, uuid + 101, value, 300)), int(NoError));
+            uuid += 1000;
+        }
+        rig.batcher.clearStateRequests();
+        verifyNothingLeft(rig);
+
+        // Each batch: the first request goes out, the second write fails.
+        Rig failing;
+        for (int n = 0; n < 1000; ++n) {
+            failing.fake.failWritesAfter = 2 * n + 1;
+            failing.batcher.clearStateRequests();
+            for (uint16_t id = 101; id <= 103; ++id)
+                failing.batcher.addStateRequest(id, uuid + id, 300, false);
+            QCOMPARE(int(failing.batcher.sendStateRequests()), int(RequestNotSent));
+            uuid += 1000;
+        }
+        // The handler gives the last batch up as it does after any failure.
+        failing.batcher.clearStateRequests();
+        verifyNothingLeft(failing);
+    }
+
     void requestOnTheWire()
     {
         Rig rig;
