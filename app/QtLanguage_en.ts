@@ -198,6 +198,18 @@
         <translation>Firmware transferred, device disconnected</translation>
     </message>
     <message>
+        <source>ПО CAN-процессора передано на устройство. Терминал не сообщает ход записи ПО, дождитесь её окончания</source>
+        <translation>The CAN processor firmware was transferred to the device. The terminal does not report how its writing proceeds; wait until it is done</translation>
+    </message>
+    <message>
+        <source>Файл прошивки пуст</source>
+        <translation>The firmware file is empty</translation>
+    </message>
+    <message>
+        <source>Файл прошивки слишком велик для передачи на устройство</source>
+        <translation>The firmware file is too large to transfer to the device</translation>
+    </message>
+    <message>
         <source>Передача прошивки отменена</source>
         <translation>Fermware uploading cancelled</translation>
     </message>

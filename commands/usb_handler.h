@@ -272,6 +272,9 @@ private:
     UsbErrors_t waitCanFirmwareWritten(TCan_state *out);
     // CAN processor information (usb_handler_can.cpp).
     UsbErrors_t readCanInfo(TCan_state *out, bool acceptEmpty, CmdIrqPermitLevel_t level);
+    // Reads the CAN update percent on its own, present among the state
+    // parameters of the type or not; RecvWrongResult when the terminal has none.
+    UsbErrors_t readCanUpdatePercent(float &percent);
 
     CSystem *dataBlock;
     IObjDataExchange *dataObj;
@@ -286,10 +289,14 @@ private:
     uint8_t language = 1;
     EStateType shownStateTab = EStateType(0);
     QString firmwareFileName;
+    // Why the chosen firmware file was refused before its upload began.
+    QString firmwareRefusal;
     QString pin;
     QByteArray canFirmware;
     int canWaitIntervalMs = 1000;
     int canWaitMaxWaits = 3600;
+    // The last CAN firmware wait ended because the terminal reports no percent.
+    bool canPercentUnreported = false;
     QHash<uint16_t, QString> errorTexts;
     CConfiguratorHandlerPort *port = nullptr;
     KelmProtocolCommands *protocolCommands = nullptr;

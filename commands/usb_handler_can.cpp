@@ -1,8 +1,10 @@
 // Reading the CAN processor's boot information and update progress.
 #include "usb_handler.h"
 
+#include "cconfiguratorhandlerport.h"
 #include "commandslog.h"
 #include "csystem.h"
+#include "kelmprotocolcommands.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -15,6 +17,7 @@ constexpr int CanProcessorFeature = 9;
 constexpr uint8_t NoCanInfoDevTypes[] = {57, 59};
 // Byte 22 of the boot information is 0 when the terminal reported none.
 constexpr int BootInfoPresenceByte = 22;
+constexpr uint16_t CanUpdatePercentId = 2999;
 
 } // namespace
 
@@ -31,6 +34,25 @@ UsbErrors_t usb_handler::readCanInfo(TCan_state *out, bool acceptEmpty, CmdIrqPe
     if (dataBlock->state.can.can_boot_inf.data[BootInfoPresenceByte] == 0 && !acceptEmpty)
         return CanInfoError;
     std::memcpy(out, &dataBlock->state.can, sizeof(TCan_state));
+    return NoError;
+}
+
+UsbErrors_t usb_handler::readCanUpdatePercent(float &percent)
+{
+    protocolCommands->clearStateRequests();
+    const uint32_t uuid = nextRequestId();
+    const uint8_t sent = protocolCommands->addStateRequest(CanUpdatePercentId, uuid, port->readTimeout(), true);
+    if (sent != NoError)
+        return linkFailure(UsbErrors_t(sent));
+    QByteArray value;
+    const uint8_t r = protocolCommands->readStateAnswer(CanUpdatePercentId, uuid, value, port->readTimeout());
+    if (r == RecvWrongResult)
+        return RecvWrongResult;
+    if (r != NoError)
+        return linkFailure(UsbErrors_t(r));
+    if (value.size() != int(sizeof percent))
+        return RecvWrongDataSize;
+    std::memcpy(&percent, value.constData(), sizeof percent);
     return NoError;
 }
 

@@ -19,12 +19,15 @@
 #include <QDebug>
 #include <QFile>
 #include <QMutexLocker>
+#include <climits>
 #include <cstring>
 #include <memory>
 
 namespace {
 
 constexpr uint8_t kTransferAttempts = 2;
+// The CAN state group holds the update percent on types with this feature.
+constexpr int CanPercentFeature = 10;
 
 } // namespace
 
@@ -80,6 +83,8 @@ void usb_handler::transferCmd(DevCommandsId_t cmd)
         if (cmd == CMD_DOWNLOAD_SETTINGS)
             qCCritical(lcCommands) << "Error ing settings";
         text = errorText(r);
+        if (cmd == CMD_UPDATE_FIRMWARE && !firmwareRefusal.isEmpty())
+            text = firmwareRefusal;
         icon = QMessageBox::Critical;
     }
     emit status_message(text);
@@ -101,7 +106,13 @@ void usb_handler::uploadCanFwCmd()
     TCan_state state;
     std::memset(&state, 0, sizeof state);
     const UsbErrors_t r = uploadCanFirmware(&state);
-    if (r == NoError) {
+    if (r == NoError && canPercentUnreported) {
+        const QString text = tr("ПО CAN-процессора передано на устройство. Терминал не сообщает ход записи ПО, "
+                                "дождитесь её окончания");
+        emit status_message(text);
+        emit can_info(state);
+        emit importantMessage(text, QMessageBox::Information);
+    } else if (r == NoError) {
         const QString text = tr("ПО CAN-процессора передано на устройство");
         emit status_message(text);
         emit can_info(state);
@@ -290,11 +301,24 @@ UsbErrors_t usb_handler::uploadSettings()
 
 UsbErrors_t usb_handler::uploadFirmware()
 {
+    firmwareRefusal.clear();
     QFile file(firmwareFileName);
     if (!file.exists())
         return FileNotFound;
     if (!file.open(QIODevice::ReadOnly))
         return FileOpenError;
+    // The size decides before a byte is read: an empty file or one the chunk
+    // numbers cannot count is never loaded into memory.
+    const qint64 size = file.size();
+    if (size <= 0) {
+        firmwareRefusal = tr("Файл прошивки пуст");
+        return FileOpenError;
+    }
+    if (size > qint64(INT_MAX) || UploadPlan(inBuffSize, int(size)).verdict() == UploadPlan::TooManyChunks) {
+        qCCritical(lcCommands) << "Upload refused:" << size << "bytes need more than" << UploadPlan::kMaxChunkCount << "chunks";
+        firmwareRefusal = tr("Файл прошивки слишком велик для передачи на устройство");
+        return FileMemoryError;
+    }
     const QByteArray bytes = file.readAll();
     file.close();
     return uploadFile("FIRMWARE", bytes, kTransferAttempts);
@@ -323,14 +347,30 @@ UsbErrors_t usb_handler::downloadLog()
 
 UsbErrors_t usb_handler::waitCanFirmwareWritten(TCan_state *out)
 {
+    canPercentUnreported = false;
+    bool percentInGroup = false;
+    {
+        QMutexLocker lock(dataMutex);
+        percentInGroup = dataBlock->features.get(CanPercentFeature) != 0;
+    }
     const CanFirmwareWait wait(canWaitIntervalMs, canWaitMaxWaits);
-    return UsbErrors_t(wait.run(
+    const UsbErrors_t r = UsbErrors_t(wait.run(
         [&](float &percent) -> uint16_t {
-            const UsbErrors_t r = readCanInfo(out, true, IRQ_BREAK_POLLING);
+            UsbErrors_t read = readCanInfo(out, true, IRQ_BREAK_POLLING);
+            // Types whose state group lacks the percent still report it when asked.
+            if (read == NoError && !percentInGroup)
+                read = readCanUpdatePercent(out->can_upd_pct);
             percent = out->can_upd_pct;
-            return r;
+            // The terminal has no percent: waiting for one could only run to the cap.
+            if (read == RecvWrongResult)
+                canPercentUnreported = true;
+            return read;
         },
         [&] { emit can_info(*out); }));
+    // The upload itself went through; only its writing cannot be followed.
+    if (r == RecvWrongResult && canPercentUnreported)
+        return NoError;
+    return r;
 }
 
 UsbErrors_t usb_handler::uploadCanFirmware(TCan_state *last)

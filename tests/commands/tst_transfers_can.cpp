@@ -149,6 +149,46 @@ private slots:
         QCOMPARE(rig.seen.unlocks, 1);
     }
 
+    // The wait asks for the percent on every type with a CAN processor, in
+    // its state group or not; a terminal without one ends the wait at once.
+    void updatePercentPerType_data()
+    {
+        QTest::addColumn<int>("devType");
+        QTest::addColumn<bool>("percent");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("reads");
+        const QString done = QStringLiteral("ПО CAN-процессора передано на устройство");
+        const QString unfollowed = QStringLiteral("ПО CAN-процессора передано на устройство. Терминал не сообщает "
+                                                  "ход записи ПО, дождитесь её окончания");
+        QTest::newRow("36 with the percent") << 36 << true << done << 6;
+        QTest::newRow("57 with the percent") << 57 << true << done << 6;
+        QTest::newRow("36 without") << 36 << false << unfollowed << 1;
+        QTest::newRow("57 without") << 57 << false << unfollowed << 1;
+    }
+
+    void updatePercentPerType()
+    {
+        QFETCH(int, devType);
+        QFETCH(bool, percent);
+        QFETCH(QString, text);
+        QFETCH(int, reads);
+        TransfersRig rig{uint8_t(devType)};
+        rig.terminal()->setCanBootInfo(bootInfo(true));
+        rig.terminal()->setCanUpdateStep(20.0f);
+        rig.terminal()->setCanUpdatePercentPresent(percent);
+        QVERIFY(rig.connect());
+        rig.handler.upload_can_fw_to_device(TransfersRig::pattern(600, 4));
+        QCOMPARE(rig.seen.boxes, (QList<QPair<QString, int>>{{text, Information}}));
+        QCOMPARE(rig.seen.status.last(), text);
+        QCOMPARE(canReads(rig.terminal(), SimulatedTerminal::kCanUpdatePercentId), reads);
+        QCOMPARE(rig.terminal()->uploadCount("CANPRO"), 1);
+        QCOMPARE(rig.seen.canFails, 0);
+        QCOMPARE(rig.seen.unlocks, 1);
+        QVERIFY(rig.handler.isConnected());
+        if (percent)
+            QCOMPARE(rig.seen.canInfos.last().can_upd_pct, 100.0f);
+    }
+
     void uploadStuckEndsAtTheCap()
     {
         TransfersRig rig(TransfersRig::kDevTypeWithCan);

@@ -97,6 +97,11 @@ private slots:
         QTest::newRow("cannot be opened") << "directory" << 0 << QStringLiteral("Не удается открыть файл") << Critical;
         QTest::newRow("uploaded")
             << "file" << 3000 << QStringLiteral("Прошивка успешно загружена - устройство отключено") << Information;
+        QTest::newRow("empty") << "file" << 0 << QStringLiteral("Файл прошивки пуст") << Critical;
+        // One byte more than 65535 chunks of 485 bytes carry; sparse, never read.
+        QTest::newRow("too many chunks") << "sparse" << 65535 * 485
+                                         << QStringLiteral("Файл прошивки слишком велик для передачи на устройство")
+                                         << Critical;
         QTest::newRow("exact multiple of the chunk")
             << "file" << 970 << QStringLiteral("Последний блок ответа оказался с нулевым размером") << Critical;
     }
@@ -110,13 +115,17 @@ private slots:
         QVERIFY(rig.connect());
         QTemporaryDir dir;
         QString path = dir.filePath(QStringLiteral("fw.kbf"));
-        const QByteArray bytes = TransfersRig::pattern(size, 1);
+        const QByteArray bytes = kind == QLatin1String("file") ? TransfersRig::pattern(size, 1) : QByteArray();
         if (kind == QLatin1String("directory")) {
             path = dir.path();
         } else if (kind == QLatin1String("file")) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             QCOMPARE(f.write(bytes), qint64(size));
+        } else if (kind == QLatin1String("sparse")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(size));
         }
         rig.handler.update_firmware(path);
         QCOMPARE(rig.seen.boxes.last(), qMakePair(text, icon));

@@ -360,7 +360,8 @@ void SimulatedTerminal::completeUpload(const QByteArray &name, uint8_t &result)
     } else if (name == "CANPRO") {
         m_canUpdating = true;
         m_canPercent = 0.0f;
-        m_states.insert(kCanUpdatePercentId, floatBytes(0.0f));
+        if (m_canPercentPresent)
+            m_states.insert(kCanUpdatePercentId, floatBytes(0.0f));
     }
 }
 

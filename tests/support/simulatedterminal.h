@@ -98,6 +98,13 @@ public:
     // every read of the update percent grows it by the step, up to 100.
     void setCanBootInfo(const QByteArray &info) { setState(kCanBootInfoId, info); }
     void setCanUpdateStep(float step) { m_canStep = step; }
+    // A terminal without the CAN update percent answers its reads as absent.
+    void setCanUpdatePercentPresent(bool present)
+    {
+        m_canPercentPresent = present;
+        if (!present)
+            m_states.remove(kCanUpdatePercentId);
+    }
     bool canUpdateRunning() const { return m_canUpdating; }
 
     // Faults and silence.
@@ -166,6 +173,7 @@ private:
     bool m_checkSignature = true;
     float m_canStep = 20.0f;
     bool m_canUpdating = false;
+    bool m_canPercentPresent = true;
     float m_canPercent = 0.0f;
     QList<SimFault> m_faults;
     bool m_silent = false;
