@@ -83,7 +83,9 @@ public:
     void buildRadioTagStatePage();
     void buildLoraStatePage();
     void buildRadioRelayStatePage();
+    void buildServerSettingsPage();
     void buildTrackSettingsPage();
+    void buildIoSettingsPage();
     void buildSleepSettingsPage();
     void buildSecuritySettingsPage();
     void buildGeozoneSettingsPage();

@@ -16,6 +16,8 @@
 #include "settings/securitysettingspage.h"
 #include "settings/sleepsettingspage.h"
 #include "settings/scenariosettingspage.h"
+#include "settings/iosettingspage.h"
+#include "settings/serversettingspage.h"
 #include "settings/tracksettingspage.h"
 #include "settngsconfiguratorwidget.h"
 #include "state/canstatepage.h"
@@ -132,8 +134,7 @@ void MainWindow::buildDevicePages(uint8_t devType, uint8_t language)
 
     m_buildLanguage = language;
     buildStateTabMap();
-    // The page builders in the order of the page table; the rows whose
-    // pages are not written yet are left out.
+    // The page builders in the order of the page table.
     buildSystemStatePage();
     buildNavStatePage();
     buildIoStatePage();
@@ -154,10 +155,12 @@ void MainWindow::buildDevicePages(uint8_t devType, uint8_t language)
         buildLoraStatePage();
     if (devFeature(22) != 0)
         buildRadioRelayStatePage();
+    buildServerSettingsPage();
     buildTrackSettingsPage();
     buildSleepSettingsPage();
     buildSecuritySettingsPage();
     buildGeozoneSettingsPage();
+    buildIoSettingsPage();
     buildScenarioSettingsPage();
     if (devFeature(9) && devType != 57 && devType != 59)
         buildCanSettingsPage();
@@ -218,9 +221,19 @@ void MainWindow::buildExtBlockStatePage()
     ExtBlockStatePage::build(pageContext());
 }
 
+void MainWindow::buildServerSettingsPage()
+{
+    ServerSettingsPage::build(pageContext(), ui->SetConnectionView, ui->TranslationScrollArea);
+}
+
 void MainWindow::buildTrackSettingsPage()
 {
     TrackSettingsPage::build(pageContext(), ui->SetTrackView);
+}
+
+void MainWindow::buildIoSettingsPage()
+{
+    IoSettingsPage::build(pageContext(), ui->SetSensorsView);
 }
 
 void MainWindow::buildSleepSettingsPage()

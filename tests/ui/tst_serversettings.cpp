@@ -321,6 +321,8 @@ private slots:
         QCOMPARE(p.window.reloadReceivers(), 4 + 3 * sims + 1);
         auto *transmission = qobject_cast<TranslationSettingsWidget *>(p.area.widget());
         QVERIFY(transmission);
+        // The white sheet is in place by the time the widget is seen.
+        p.area.show();
         QCOMPARE(transmission->styleSheet(), QStringLiteral("QWidget { background-color: white;}"));
     }
 

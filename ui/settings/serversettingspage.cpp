@@ -7,6 +7,7 @@
 #include "translationsettingswidget.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMutexLocker>
@@ -16,6 +17,30 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// Gives its widget a style sheet just before the widget is first shown, then goes.
+class SheetOnFirstShow : public QObject
+{
+public:
+    SheetOnFirstShow(QWidget *widget, const QString &sheet) : QObject(widget), m_sheet(sheet)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            static_cast<QWidget *>(watched)->setStyleSheet(m_sheet);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QString m_sheet;
+};
 
 QString tr(const char *text)
 {
@@ -99,9 +124,11 @@ void ServerSettingsPage::build(const PageBuildContext &ctx, QTreeView *connectio
     auto *transmission = new TranslationSettingsWidget(ctx.mutex, ctx.exchange, ctx.widgetHolder);
     QObject::connect(ctx.window, SIGNAL(update_set_views()), transmission, SLOT(GetData()));
     transmission->setStyle(PageStyle::fusion());
-    transmission->setStyleSheet(QStringLiteral("QWidget { background-color: white;}"));
     transmissionArea->setStyle(PageStyle::fusion());
     transmissionArea->setWidget(transmission);
+    // A sheet repolishes each of the widget's thousands of children at once; most rebuilds
+    // are never looked at, so the sheet waits for the first show.
+    new SheetOnFirstShow(transmission, QStringLiteral("QWidget { background-color: white;}"));
 
     connectionView->setStyle(PageStyle::fusion());
     connectionView->header()->resizeSection(0, 700);
