@@ -18,6 +18,11 @@ QScrollArea *stateScrollArea(QWidget *content, QWidget *pageHolder)
     auto *area = new QScrollArea(pageHolder);
     area->setBackgroundRole(QPalette::Light);
     area->setFrameStyle(0);
+    // The texts grow after the first refresh (serials, fault texts): the page
+    // follows its layout rather than keeping the size of its first texts, and
+    // stays at its own height at the top of a taller tab.
+    area->setWidgetResizable(true);
+    content->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     area->setWidget(content);
     return area;
 }

@@ -203,6 +203,80 @@ private slots:
         put<uint32_t>(300, 0);
     }
 
+    // Texts that grow with the first refresh (a tag slot's serial and state, a
+    // sensor's fault text) get the room they need in the shown window.
+    void grownTextsAreNotClipped_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<int>("language");
+        QTest::newRow("relay ru") << 59 << Relay << 0;
+        QTest::newRow("relay en") << 59 << Relay << 1;
+        QTest::newRow("LoRa ru") << 55 << Lora << 0;
+        QTest::newRow("LoRa en") << 55 << Lora << 1;
+        QTest::newRow("tags ru") << 55 << Tags << 0;
+    }
+
+    void grownTextsAreNotClipped()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, tab);
+        QFETCH(int, language);
+        Window win;
+        win.w->resize(1102, 645);
+        win.w->show();
+        win.selectType(uint8_t(type));
+        const int index = win.stateTitles().indexOf(tab);
+        QVERIFY(index >= 0);
+        win.selectLanguage(language);
+        win.stateTabs()->setCurrentIndex(index);
+        QVERIFY(QTest::qWaitForWindowExposed(win.w.get()));
+        QWidget *page = qobject_cast<QScrollArea *>(win.stateTabs()->widget(index))->widget();
+
+        put<uint32_t>(300, 0x00A1B2C3u);
+        put<uint32_t>(303, 0x3u);
+        put<uint32_t>(304, 0x2u);
+        for (uint16_t id = 305; id < 315; ++id)
+            put<uint32_t>(id, 0x0000BEEFu + id);
+        put<uint8_t>(1650, 1);
+        put<uint8_t>(1651, 1);
+        put<uint32_t>(1652, 0x5u);
+        put<uint32_t>(1653, 0x4u);
+        put<float>(1521, 150.0f);
+        for (EStateType group : {StateRadioRelays, StateLoraSensors, StateRadioTags})
+            win.w->if_State_updated(group);
+        // Layout requests post further layout requests up the parents.
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+
+        const QList<QLabel *> labels = page->findChildren<QLabel *>();
+        QVERIFY(!labels.isEmpty());
+        for (QLabel *label : labels) {
+            QVERIFY2(label->width() >= label->minimumSizeHint().width(),
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(label->text()).arg(label->width()).arg(
+                         label->minimumSizeHint().width())));
+        }
+        // Labels of one line do not run into each other.
+        for (QLabel *a : labels) {
+            for (QLabel *b : labels) {
+                if (a != b && a->isVisible() && b->isVisible())
+                    QVERIFY2(!a->geometry().intersects(b->geometry()), qPrintable(a->text() + " / " + b->text()));
+            }
+        }
+        put<uint32_t>(300, 0);
+        put<uint32_t>(303, 0);
+        put<uint32_t>(304, 0);
+        for (uint16_t id = 305; id < 315; ++id)
+            put<uint32_t>(id, 0);
+        put<uint8_t>(1650, 0);
+        put<uint8_t>(1651, 0);
+        put<uint32_t>(1652, 0);
+        put<uint32_t>(1653, 0);
+        put<float>(1521, 0.0f);
+    }
+
     // One press of any relay button locks every registered button of the window.
     void relayPressLocksAllButtons()
     {
