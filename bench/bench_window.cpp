@@ -35,27 +35,40 @@ void settle(QWidget &window)
     QApplication::processEvents();
 }
 
-// As the program starts (app/main.cpp), then says how long it took since
-// main() began and ends.
+// As the program starts (app/main.cpp), then says how long each step took
+// since main() began, and ends.
 int shownChild(int argc, char **argv)
 {
     QElapsedTimer clock;
     clock.start();
+    QVector<double> steps;
+    auto step = [&] { steps.append(double(clock.nsecsElapsed()) / 1e6); };
     applyProgramLogRules();
     QApplication app(argc, argv);
+    step();
     CSystemDataObj data(nullptr);
+    step();
     MainWindow window(&System, &data, nullptr);
+    step();
     window.show();
     settle(window);
-    std::printf("shown %.3f\n", double(clock.nsecsElapsed()) / 1e6);
+    step();
+    QByteArray line("shown");
+    for (double ms : steps)
+        line += ' ' + QByteArray::number(ms, 'f', 3);
+    std::printf("%s\n", line.constData());
     std::fflush(stdout);
     return 0;
 }
 
 bool timeStart(const QString &self, int runs)
 {
+    // Each step's end, counted from main(): the application object, the
+    // data object, the window with its pages, the window shown and painted.
+    const char *const stepNames[] = {"application_ms", "data_ms", "window_ms", "shown_ms"};
+    constexpr int kSteps = 4;
     QVector<double> wallMs;
-    QVector<double> inProcessMs;
+    QVector<double> stepMs[kSteps];
     bool ok = true;
     for (int i = 0; i < runs; ++i) {
         QProcess child;
@@ -69,11 +82,16 @@ bool timeStart(const QString &self, int runs)
         wallMs.append(double(clock.nsecsElapsed()) / 1e6);
         child.waitForFinished(30000);
         const QList<QByteArray> words = line.trimmed().split(' ');
-        ok = ok && words.size() == 2 && words.first() == "shown" && child.exitCode() == 0;
-        inProcessMs.append(words.size() == 2 ? words.at(1).toDouble() : 0.0);
+        const bool complete = words.size() == kSteps + 1 && words.first() == "shown";
+        ok = ok && complete && child.exitCode() == 0;
+        for (int s = 0; s < kSteps; ++s)
+            stepMs[s].append(complete ? words.at(s + 1).toDouble() : 0.0);
     }
     QJsonObject o = BenchReport::timings(QStringLiteral("start_to_shown_window"), wallMs, ok);
-    o.insert(QStringLiteral("median_from_main_ms"), BenchReport::ms(BenchReport::median(inProcessMs)));
+    QJsonObject steps;
+    for (int s = 0; s < kSteps; ++s)
+        steps.insert(QLatin1String(stepNames[s]), BenchReport::ms(BenchReport::median(stepMs[s])));
+    o.insert(QStringLiteral("median_from_main"), steps);
     BenchReport::print(o);
     return ok;
 }
