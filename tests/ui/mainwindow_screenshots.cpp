@@ -3,19 +3,62 @@
 // connection and About windows, for reviewers.
 //
 //   QT_QPA_PLATFORM=offscreen build/tests/ui/mainwindow-screenshots [out-dir]
+//
+// With --state TYPE it connects instead to a demo terminal of that type on a
+// pseudo-terminal and saves every state tab, expanded, in both languages.
 #include "mainwindow.h"
 
+#include "connection_window.h"
 #include "csystem.h"
 #include "csystemdataobj.h"
+#include "demoterminal.h"
+#include "serialportlister.h"
+#include "simulatedterminal.h"
+#include "terminalonpty.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCommandLinkButton>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTreeView>
+
+#include <functional>
 
 namespace {
+
+class DemoPort : public SerialPortLister {
+public:
+    explicit DemoPort(const QString& path) : m_path(path) { SerialPortLister::setCurrent(this); }
+    ~DemoPort() override { SerialPortLister::setCurrent(nullptr); }
+    QList<SerialPortEntry> ports() const override
+    {
+        return {{m_path, true, connection_window::TerminalVendorId, connection_window::TerminalProductId}};
+    }
+
+private:
+    QString m_path;
+};
+
+bool waitFor(const std::function<bool()>& done, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
+}
+
+void settle(int ms)
+{
+    waitFor([] { return false; }, ms);
+}
 
 bool save(QWidget* w, const QString& dir, const QString& name)
 {
@@ -53,11 +96,81 @@ bool shoot(MainWindow& w, const QString& dir, const QString& language)
     return ok;
 }
 
+// Every state tab of a connected demo terminal, its tree expanded, after a
+// few polls of its group.
+bool shootStatePages(MainWindow& w, const QString& dir, const QString& language)
+{
+    bool ok = true;
+    auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("sysStateTabs"));
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QWidget* page = tabs->widget(i);
+        QTreeView* view = qobject_cast<QTreeView*>(page);
+        if (!view)
+            view = page->findChild<QTreeView*>();
+        if (view)
+            view->expandAll();
+        settle(2500);
+        const QString name = QStringLiteral("state_%1_%2").arg(language).arg(i, 2, 10, QLatin1Char('0'));
+        ok = save(&w, dir, name) && ok;
+        // Long trees once more at their end, where the buttons of the
+        // expansion block and the outputs are.
+        if (view && view->verticalScrollBar()->maximum() > 0) {
+            view->scrollToBottom();
+            settle(300);
+            ok = save(&w, dir, name + QStringLiteral("_end")) && ok;
+            view->scrollToTop();
+        }
+    }
+    return ok;
+}
+
+int shootDemoTerminal(uint8_t type, const QString& out)
+{
+    SimulatedTerminal terminal;
+    DemoTerminal demo(&terminal, type, QByteArray("861230040000011"));
+    TerminalOnPty pty(&terminal);
+    if (!pty.isValid())
+        return 1;
+    DemoPort lister(pty.path());
+    CSystemDataObj data;
+    MainWindow w(&System, &data);
+    w.resize(1102, 645);
+    w.show();
+    auto* connect = w.findChild<QPushButton*>(QStringLiteral("connectToDeviceBttn"));
+    connect->click();
+    auto* cw = w.findChild<connection_window*>();
+    cw->findChild<QRadioButton*>(QStringLiteral("radioButton_usb_connect"))->click();
+    cw->findChild<QCommandLinkButton*>(QStringLiteral("commandLinkButton_connect"))->click();
+    auto* languages = w.findChild<QComboBox*>(QStringLiteral("LanguageCombo"));
+    if (!waitFor([&] { return connect->text() == QStringLiteral("Отключиться") && languages->isEnabled(); }, 30000)) {
+        QTextStream(stdout) << "FAILED to connect to the demo terminal\n";
+        return 1;
+    }
+    bool ok = shootStatePages(w, out, QStringLiteral("ru"));
+    languages->setCurrentIndex(1);
+    ok = shootStatePages(w, out, QStringLiteral("en")) && ok;
+    languages->setCurrentIndex(0);
+    connect->click();
+    waitFor([&] { return connect->text() == QStringLiteral("Соединиться"); }, 10000);
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int state = args.indexOf(QStringLiteral("--state"));
+    if (state > 0 && state + 1 < args.size()) {
+        const QString out = state + 2 < args.size() ? args.at(state + 2) : QDir::currentPath();
+        QDir().mkpath(out);
+        const QString outAbs = QDir(out).absolutePath();
+        QTemporaryDir work;
+        QDir::setCurrent(work.path());
+        return shootDemoTerminal(uint8_t(args.at(state + 1).toUInt()), outAbs);
+    }
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(out);
 
