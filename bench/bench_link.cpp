@@ -38,7 +38,6 @@ struct Options {
     int logBytes = 64 * 1024;
     int canFirmwareBytes = 32 * 1024;
     int soakPolls = 100000;
-    bool paced = true;
 };
 
 QByteArray pattern(int size, int seed)
@@ -159,7 +158,7 @@ QVector<double> timeRuns(Program &program, const Operation &op, int runs, const 
 
 bool runSerial(Program &program, const Options &options, const QString &firmwarePath)
 {
-    PacedTerminal line(options.paced);
+    PacedTerminal line(true);
     if (!line.startServing()) {
         std::fprintf(stderr, "bench: no pseudo-terminal\n");
         return false;
@@ -194,7 +193,6 @@ bool runSerial(Program &program, const Options &options, const QString &firmware
         o.insert(QStringLiteral("requests"), requests);
         o.insert(QStringLiteral("wire_bound_ms"), BenchReport::ms(boundMs));
         o.insert(QStringLiteral("ratio"), boundMs > 0 ? BenchReport::ms(BenchReport::median(wallMs) / boundMs) : 0.0);
-        o.insert(QStringLiteral("paced"), options.paced);
         o.insert(QStringLiteral("pacer_realtime"), line.realTime());
         o.insert(QStringLiteral("pacer_late_max_us"), BenchReport::ms(double(c.latestLateNs) / 1e3));
         o.insert(QStringLiteral("program_turn_mean_us"),
@@ -390,7 +388,7 @@ Options parseOptions(const QCoreApplication &app)
     const QCommandLineOption soak(QStringLiteral("soak"), QStringLiteral("Polls of the memory run (0: none)."),
                                   QStringLiteral("n"), QStringLiteral("100000"));
     const QCommandLineOption smoke(QStringLiteral("smoke"),
-                                   QStringLiteral("Every operation once, unpaced and small: checks the benchmark still works."));
+                                   QStringLiteral("Every operation once and small: checks the benchmark still works."));
     parser.addOptions({runs, soak, smoke});
     parser.process(app);
 
@@ -399,7 +397,6 @@ Options parseOptions(const QCoreApplication &app)
     o.soakPolls = qMax(0, parser.value(soak).toInt());
     if (parser.isSet(smoke)) {
         o.runs = 1;
-        o.paced = false;
         o.firmwareBytes = 16 * 1024;
         o.logBytes = 4 * 1024;
         o.canFirmwareBytes = 4 * 1024;
