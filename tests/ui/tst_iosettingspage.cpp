@@ -5,6 +5,7 @@
 #include "settings/combo_widget.h"
 #include "settings/iosettingspage.h"
 #include "settings/line_edit_widget.h"
+#include "treeviewcheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -218,6 +219,7 @@ private slots:
         QVERIFY(page.view.isColumnHidden(1));
         QCOMPARE(page.view.header()->sectionSize(0), 800);
         const QStringList shown = outline(page.view);
+        QVERIFY(everyGroupOpen(page.view));
         if (shown != expected) {
             for (int i = 0; i < qMax(shown.size(), expected.size()); ++i) {
                 if (shown.value(i) != expected.value(i))

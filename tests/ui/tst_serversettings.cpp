@@ -7,6 +7,7 @@
 #include "settings/serversettingspage.h"
 #include "settings/serversettingswidget.h"
 #include "settings/translationsettingswidget.h"
+#include "treeviewcheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -290,6 +291,7 @@ private slots:
         QCOMPARE(m->rowCount(), 2);
         QCOMPARE(group(p.view, 0).data().toString(), QStringLiteral("Настройки серверов мониторинга"));
         QCOMPARE(group(p.view, 1).data().toString(), QStringLiteral("Настройки сети"));
+        QVERIFY(everyGroupOpen(p.view));
         QCOMPARE(p.view.header()->sectionSize(0), 700);
         for (int c = 0; c < 4; ++c)
             QVERIFY(!p.view.isColumnHidden(c));

@@ -9,6 +9,7 @@
 #include "settings/lorasenssettingswidget.h"
 #include "settings/nrfbeaconssettingswidget.h"
 #include "settings/securitysettingspage.h"
+#include "treeviewcheck.h"
 #include "settings/settingfield.h"
 #include "settings/sleepsettingspage.h"
 #include "settingsimage.h"
@@ -290,6 +291,7 @@ private slots:
         SecuritySettingsPage::build(context(page), &page.view);
         const QAbstractItemModel *m = page.view.model();
 
+        QVERIFY(everyGroupOpen(page.view));
         auto *phone = page.view.indexWidget(m->index(0, 0, m->index(1, 0)))->findChild<QLineEdit *>();
         phone->setText(QStringLiteral("+79123456789012"));
         QCOMPARE(bytes(3253, 0, 0, 13), QByteArray("+79123456789\x44", 13));

@@ -313,5 +313,7 @@ void IoSettingsPage::build(const PageBuildContext &ctx, QTreeView *view)
 
     view->setStyle(PageStyle::fusion());
     view->header()->resizeSection(0, 800);
+    // The form's settings views cannot be expanded by the user, so the groups show open.
+    view->expandAll();
     view->setColumnHidden(1, true);
 }

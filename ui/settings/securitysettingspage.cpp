@@ -131,5 +131,7 @@ void SecuritySettingsPage::build(const PageBuildContext &ctx, QTreeView *view)
 
     view->setStyle(PageStyle::fusion());
     view->header()->resizeSection(0, 800);
+    // The form's settings views cannot be expanded by the user, so the groups show open.
+    view->expandAll();
     view->setColumnHidden(1, true);
 }

@@ -132,4 +132,6 @@ void ServerSettingsPage::build(const PageBuildContext &ctx, QTreeView *connectio
 
     connectionView->setStyle(PageStyle::fusion());
     connectionView->header()->resizeSection(0, 700);
+    // The form's settings views cannot be expanded by the user, so the groups show open.
+    connectionView->expandAll();
 }
