@@ -1862,6 +1862,14 @@
         <translation>Reset to factory settings</translation>
     </message>
     <message>
+        <source>Настройки программы повреждены</source>
+        <translation>The program preferences are damaged</translation>
+    </message>
+    <message>
+        <source>Файл настроек программы %1 повреждён, используются настройки по умолчанию. Повреждённый файл сохранён как %2.</source>
+        <translation>The program preferences file %1 is damaged; the defaults are in use. The damaged file is kept as %2.</translation>
+    </message>
+    <message>
         <source>Сделать фото</source>
         <translation>Take a photo</translation>
     </message>

@@ -7,6 +7,7 @@
 #include "devicetypetable.h"
 #include "factorypin.h"
 #include "iobjdataexchange.h"
+#include "prompts.h"
 #include "settingssaver.h"
 #include "settngsconfiguratorwidget.h"
 #include "ui_mainwindow.h"
@@ -134,6 +135,11 @@ MainWindow::MainWindow(CSystem* dataBlock, IObjDataExchange* dataExchange, QWidg
 
     m_settingsSaver = new SettingsSaver(SettingsFileName, this);
     m_settingsSaver->load();
+    // Set aside before anything is written: the exit's save would otherwise
+    // replace what the refused file still held with the defaults.
+    const bool preferencesDamaged = m_settingsSaver->damaged();
+    if (preferencesDamaged)
+        m_settingsSaver->setAsideDamaged();
 
     QString ip;
     uint16_t tcpPort = 0;
@@ -174,6 +180,13 @@ MainWindow::MainWindow(CSystem* dataBlock, IObjDataExchange* dataExchange, QWidg
 
     std::memset(&m_canBootInf, 0, sizeof(m_canBootInf));
     m_pollHandler.start();
+
+    if (preferencesDamaged) {
+        Prompts::show(this, QMessageBox::Warning, tr("Настройки программы повреждены"),
+                      tr("Файл настроек программы %1 повреждён, используются настройки по умолчанию. "
+                         "Повреждённый файл сохранён как %2.")
+                              .arg(SettingsFileName, SettingsSaver::damagedCopyName(SettingsFileName)));
+    }
 }
 
 MainWindow::~MainWindow()

@@ -1,5 +1,6 @@
 #include "settingssaver.h"
 
+#include "preferencesreader.h"
 #include "uilog.h"
 
 #include <QDataStream>
@@ -67,7 +68,9 @@ bool SettingsSaver::save(const QString& fileName) const
 bool SettingsSaver::load(const QString& fileName)
 {
     m_store.clear();
+    m_damaged = false;
     const QString name = chooseName(fileName);
+    m_loadedName = name;
     QFile file(name);
     if (!file.exists())
         return false;
@@ -75,31 +78,46 @@ bool SettingsSaver::load(const QString& fileName)
         qCWarning(lcUi) << "SettingsSaver: cannot open" << name << "for reading:" << file.errorString();
         return false;
     }
-    QDataStream in(&file);
-    quint32 first = 0;
-    quint32 second = 0;
-    quint32 count = 0;
-    in >> first >> second;
-    if (in.status() != QDataStream::Ok || first != FirstMark || second != SecondMark) {
-        qCWarning(lcUi) << "SettingsSaver:" << name << "is not a preferences file";
-        return false;
-    }
-    in >> count;
+    // One byte past the bound tells a file that is too large.
+    const QByteArray bytes = file.read(PreferencesReader::kMaxFileSize + 1);
+    file.close();
     QHash<QString, QVariant> entries;
-    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        QString key;
-        QVariant value;
-        in >> key;
-        if (in.status() != QDataStream::Ok)
-            break;
-        in >> value;
-        if (in.status() == QDataStream::Ok)
-            entries.insert(key, value);
-    }
-    if (in.status() != QDataStream::Ok) {
+    switch (PreferencesReader::read(bytes, entries)) {
+    case PreferencesReader::Read:
+        m_store = entries;
+        return true;
+    case PreferencesReader::Foreign:
+        qCWarning(lcUi) << "SettingsSaver:" << name << "is not a preferences file";
+        break;
+    case PreferencesReader::TooLarge:
+        qCWarning(lcUi) << "SettingsSaver:" << name << "is larger than" << PreferencesReader::kMaxFileSize
+                   << "bytes; its preferences are ignored";
+        break;
+    case PreferencesReader::Damaged:
         qCWarning(lcUi) << "SettingsSaver:" << name << "is damaged; its preferences are ignored";
+        break;
+    }
+    m_damaged = true;
+    return false;
+}
+
+bool SettingsSaver::setAsideDamaged()
+{
+    if (!m_damaged)
+        return false;
+    const QString copy = damagedCopyName(m_loadedName);
+    if (QFile::exists(copy) && !QFile::remove(copy)) {
+        qCWarning(lcUi) << "SettingsSaver: cannot replace" << copy;
         return false;
     }
-    m_store = entries;
+    if (!QFile::rename(m_loadedName, copy)) {
+        qCWarning(lcUi) << "SettingsSaver: cannot keep" << m_loadedName << "as" << copy;
+        return false;
+    }
     return true;
+}
+
+QString SettingsSaver::damagedCopyName(const QString& fileName)
+{
+    return fileName + QStringLiteral(".damaged");
 }

@@ -25,6 +25,12 @@ public:
     // Replaces the store by the file's entries; false (and an empty store)
     // for a missing, foreign or damaged file. Never creates the file.
     bool load(const QString& fileName = QString());
+    // True when the last load found a file and refused it.
+    bool damaged() const { return m_damaged; }
+    // Moves the refused file to its damaged copy's name, replacing an older
+    // copy, so that the next save cannot overwrite what it held.
+    bool setAsideDamaged();
+    static QString damagedCopyName(const QString& fileName);
 
     int count() const { return m_store.size(); }
 
@@ -32,5 +38,7 @@ private:
     QString chooseName(const QString& fileName) const;
 
     QString m_fileName;
+    QString m_loadedName;
+    bool m_damaged = false;
     QHash<QString, QVariant> m_store;
 };

@@ -349,11 +349,14 @@ private slots:
         QCOMPARE(int(s.value), value);
         QCOMPARE(int(s.maximum), maximum);
 
-        // The same through the file at start-up.
+        // The same through the file at start-up; a value of another type
+        // makes the file refused as damaged, which the window tells.
         Workplace place;
         if (present)
             writePreferences(place.file(), {{QStringLiteral("configuratorSettings"), stored}});
+        ScriptedPrompts prompts;
         Window win;
+        QCOMPARE(prompts.messages.size(), stored.type() == QVariant::Int ? 1 : 0);
         QCOMPARE(int(MainWindowTestAccess::conf(*win).value), value);
         QCOMPARE(int(MainWindowTestAccess::conf(*win).maximum), maximum);
     }
@@ -391,6 +394,57 @@ private slots:
             QCOMPARE(v, e.second);
             QCOMPARE(v.type(), e.second.type());
         }
+    }
+
+    // A refused file is kept aside before the exit's save writes the
+    // defaults, and the user is told once.
+    void damagedPreferencesAreKeptAndTold_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::newRow("one byte short") << 1;
+        QTest::newRow("marks only") << -8;
+    }
+
+    void damagedPreferencesAreKeptAndTold()
+    {
+        QFETCH(int, cut);
+        Workplace place;
+        writePreferences(place.file(), {{QStringLiteral("ip"), QStringLiteral("203.0.113.9")},
+                                        {QStringLiteral("tcpPort"), 7010},
+                                        {QStringLiteral("comPort"), QStringLiteral("ttyACM4")}});
+        QFile f(place.file());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray whole = f.readAll();
+        f.close();
+        const QByteArray damaged = cut > 0 ? whole.left(whole.size() - cut) : whole.left(-cut);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(damaged);
+        f.close();
+        const QString copy = place.file() + QStringLiteral(".damaged");
+        {
+            ScriptedPrompts prompts;
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^SettingsSaver: ")));
+            Window win;
+            QCOMPARE(prompts.messages.size(), 1);
+            QCOMPARE(prompts.messages.first().icon, QMessageBox::Warning);
+            QCOMPARE(prompts.messages.first().title, QStringLiteral("Настройки программы повреждены"));
+            QVERIFY(prompts.messages.first().text.contains(QStringLiteral("settings.cfg.damaged")));
+            QFile kept(copy);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), damaged);
+        }
+        // The exit wrote the defaults beside the copy; the next start is quiet.
+        QFile kept(copy);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        SettingsSaver written(place.file(), nullptr);
+        QVERIFY(written.load());
+        QVariant v;
+        QVERIFY(written.getValue(QStringLiteral("ip"), v));
+        QCOMPARE(v.toString(), QStringLiteral("255.255.255.255"));
+        ScriptedPrompts prompts;
+        Window again;
+        QVERIFY(prompts.messages.isEmpty());
     }
 
     void factoryPinComesFromPreferences_data()

@@ -114,6 +114,16 @@ private slots:
         QTest::newRow("odd key length") << QByteArray(good).replace(12, 4, QByteArray::fromHex("00000011"));
         QTest::newRow("key longer than file") << QByteArray(good).replace(12, 4, QByteArray::fromHex("7FFFFFFE"));
         QTest::newRow("unknown variant type") << QByteArray(good).replace(32, 4, QByteArray::fromHex("0000FFF0"));
+        // "Dev_type" holding a list that holds a list ... thousands deep.
+        QByteArray nested = good.left(32);
+        for (int i = 0; i < 40000; ++i)
+            nested += QByteArray::fromHex("00000009 00 00000001");
+        QTest::newRow("deeply nested list") << nested;
+        QTest::newRow("map for a number") << QByteArray(good).replace(32, 4, QByteArray::fromHex("00000008"));
+        // "comPort" stored as an int, "tcpSelected" as text.
+        QTest::newRow("number for text") << QByteArray(good).replace(59, 4, QByteArray::fromHex("00000002"));
+        QTest::newRow("text for a bool") << QByteArray(good).replace(good.size() - 6, 4, QByteArray::fromHex("0000000A"));
+        QTest::newRow("larger than 1 MiB") << good + QByteArray(1024 * 1024, '\0');
     }
 
     void refusedFiles()
@@ -126,6 +136,77 @@ private slots:
         QVERIFY(!saver.load());
         QCOMPARE(saver.count(), 0);
         QCOMPARE(readFile(m_file), bytes);
+        QVERIFY(saver.damaged());
+
+        // Set aside under its own name, replacing an older copy; the next
+        // save cannot reach it.
+        const QString copy = SettingsSaver::damagedCopyName(m_file);
+        QCOMPARE(copy, m_file + QStringLiteral(".damaged"));
+        QVERIFY(writeFile(copy, "older copy"));
+        QVERIFY(saver.setAsideDamaged());
+        QVERIFY(!QFile::exists(m_file));
+        QCOMPARE(readFile(copy), bytes);
+        saver.setValue(QStringLiteral("ip"), QStringLiteral("127.0.0.1"));
+        QVERIFY(saver.save());
+        QCOMPARE(readFile(copy), bytes);
+        QFile::remove(copy);
+    }
+
+    void goodFilesAreNotSetAside()
+    {
+        SettingsSaver saver(m_file, nullptr);
+        QVERIFY(!saver.load());
+        QVERIFY(!saver.damaged());
+        QVERIFY(!saver.setAsideDamaged());
+        QVERIFY(writeFile(m_file, fixture()));
+        QVERIFY(saver.load());
+        QVERIFY(!saver.damaged());
+        QVERIFY(!saver.setAsideDamaged());
+        QCOMPARE(readFile(m_file), fixture());
+    }
+
+    // Every type a key of its own may hold, and the plain types of keys the
+    // program does not know.
+    void keyTypes_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("ip text") << "ip" << QVariant(QStringLiteral("10.0.0.1")) << true;
+        QTest::newRow("ip bytes") << "ip" << QVariant(QByteArray("10.0.0.1")) << false;
+        QTest::newRow("tcpPort int") << "tcpPort" << QVariant(7000) << true;
+        QTest::newRow("tcpPort double") << "tcpPort" << QVariant(7000.0) << false;
+        QTest::newRow("old type as uint") << "Dev_type" << QVariant(57u) << true;
+        QTest::newRow("old type as double") << "Dev_type" << QVariant(57.0) << true;
+        QTest::newRow("old type as text") << "Dev_type" << QVariant(QStringLiteral("57")) << false;
+        QTest::newRow("factory PIN text") << "factoryPin" << QVariant(QStringLiteral("1234")) << true;
+        QTest::newRow("factory PIN int") << "factoryPin" << QVariant(1234) << false;
+        QTest::newRow("MAC key text") << "tea_mac_key" << QVariant(QStringLiteral("00")) << true;
+        QTest::newRow("unknown key, long") << "other" << QVariant(qlonglong(-5)) << true;
+        QTest::newRow("unknown key, list") << "other" << QVariant(QVariantList{1}) << false;
+        QTest::newRow("unknown key, date") << "other" << QVariant(QDate(2020, 1, 1)) << false;
+    }
+
+    void keyTypes()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(bool, taken);
+        {
+            SettingsSaver writer(m_file, nullptr);
+            writer.setValue(key, value);
+            QVERIFY(writer.save());
+        }
+        SettingsSaver saver(m_file, nullptr);
+        if (!taken)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^SettingsSaver: .* is damaged")));
+        QCOMPARE(saver.load(), taken);
+        QVariant v;
+        QCOMPARE(saver.getValue(key, v), taken);
+        if (taken) {
+            QCOMPARE(v, value);
+            QCOMPARE(v.type(), value.type());
+        }
     }
 
     void missingFileIsNotCreated()
