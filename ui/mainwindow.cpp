@@ -10,6 +10,7 @@
 #include "prompts.h"
 #include "settingssaver.h"
 #include "settngsconfiguratorwidget.h"
+#include "teamackey.h"
 #include "ui_mainwindow.h"
 #include "uilog.h"
 #include "usb_handler.h"
@@ -26,8 +27,12 @@
 namespace {
 
 // The factory PIN may be replaced by a "factoryPin" preference; it is never
-// written back and never logged.
+// logged. The program never sets it: it goes back to the file only when the
+// file held it, as every key the store loaded does.
 const QString FactoryPinKey = QStringLiteral("factoryPin");
+// The MAC key's preference, read like the factory PIN: never logged, never
+// set by the program.
+const QString MacKeyKey = QString::fromLatin1(TeaMacKey::settingName);
 
 bool usablePin(const QString& pin)
 {
@@ -228,6 +233,9 @@ void MainWindow::readPreferences(QString& ip, uint16_t& port, bool& tcpSelected,
         emit device_pin(factoryDefaultPin());
     }
     readCanFwPreferences();
+    TeaMacKey::resetToDefault();
+    if (m_settingsSaver->getValue(MacKeyKey, v) && !TeaMacKey::setFromText(v.toString()))
+        qCWarning(lcUi) << "The preference" << MacKeyKey << "is not 32 hexadecimal digits; the built-in key is used";
 }
 
 void MainWindow::writePreferences()

@@ -325,7 +325,7 @@ bool SimulatedTerminal::signatureValid(const QByteArray &image) const
 {
     if (image.size() < kMacSize)
         return false;
-    const TeaMacKey::Words key = TeaMacKey::value();
+    const TeaMacKey::Words key = m_ownMacKey ? m_macKey : TeaMacKey::value();
     return tea_mac(image.mid(kMacSize), key.data()) == image.left(kMacSize);
 }
 

@@ -6,6 +6,7 @@
 
 #include "kelmpacket.h"
 #include "kelmpacketcodec.h"
+#include "teamackey.h"
 
 #include <QByteArray>
 #include <QList>
@@ -93,6 +94,13 @@ public:
     int uploadCount(const QByteArray &name) const { return m_uploadCounts.value(name); }
     // Checks the MAC in front of "SETTINGS" and "CANPRO" (on by default).
     void setSignatureCheck(bool check) { m_checkSignature = check; }
+    // A terminal with a MAC key of its own checks signatures with it instead
+    // of the key the program holds.
+    void setMacKey(const TeaMacKey::Words &key)
+    {
+        m_macKey = key;
+        m_ownMacKey = true;
+    }
 
     // CAN processor: its 36-byte boot information; after a "CANPRO" upload
     // every read of the update percent grows it by the step, up to 100.
@@ -171,6 +179,8 @@ private:
     uint16_t m_uploadNext = 1;
     uint16_t m_uploadTotal = 0;
     bool m_checkSignature = true;
+    bool m_ownMacKey = false;
+    TeaMacKey::Words m_macKey{};
     float m_canStep = 20.0f;
     bool m_canUpdating = false;
     bool m_canPercentPresent = true;

@@ -7,8 +7,10 @@
 #include "csystemdataobj.h"
 #include "scriptedprompts.h"
 #include "serialportlister.h"
+#include "settingssaver.h"
 #include "settings/check_edit_widget.h"
 #include "simulatedterminal.h"
+#include "teamackey.h"
 #include "terminalonpty.h"
 
 #include <QCommandLinkButton>
@@ -65,10 +67,17 @@ void seed(SimulatedTerminal &t, const char *imei, uint16_t trackSeconds)
 }
 
 struct Program {
-    Program()
+    // The preferences are in the working folder before the window starts.
+    explicit Program(const QHash<QString, QVariant> &preferences = {})
     {
         previous = QDir::currentPath();
         QDir::setCurrent(dir.path());
+        if (!preferences.isEmpty()) {
+            SettingsSaver saver(dir.filePath(QStringLiteral("settings.cfg")), nullptr);
+            for (auto it = preferences.constBegin(); it != preferences.constEnd(); ++it)
+                saver.setValue(it.key(), it.value());
+            saver.save();
+        }
         System.dev_type = 0;
         w = std::make_unique<MainWindow>(&System, &data);
         w->show();
@@ -211,6 +220,45 @@ private slots:
         p.writeSettings(a, 1);
         QCOMPARE(p.refusals(), 1);
         p.disconnect();
+    }
+
+    // The MAC key from the preferences signs the settings: a terminal holding
+    // that key takes them; without the preference it refuses the built-in
+    // key's signature.
+    void macKeyFromThePreferencesSignsTheSettings_data()
+    {
+        QTest::addColumn<bool>("keyInPreferences");
+        QTest::newRow("key in the preferences") << true;
+        QTest::newRow("no key") << false;
+    }
+
+    void macKeyFromThePreferencesSignsTheSettings()
+    {
+        QFETCH(bool, keyInPreferences);
+        const TeaMacKey::Words key{0x00010203u, 0x04050607u, 0x08090A0Bu, 0x0C0D0E0Fu};
+        QHash<QString, QVariant> preferences;
+        if (keyInPreferences)
+            preferences.insert(QStringLiteral("tea_mac_key"), QStringLiteral("000102030405060708090a0b0c0d0e0f"));
+        Program p(preferences);
+        SimulatedTerminal t;
+        seed(t, "861230040000037", 60);
+        t.setMacKey(key);
+        TerminalOnPty pty(&t);
+        QVERIFY(pty.isValid());
+        p.connectTo(pty.path(), QStringLiteral("861230040000037"));
+        p.readSettings(60);
+        if (keyInPreferences) {
+            p.writeSettings(t, 1);
+        } else {
+            const int before = p.prompts.messages.size();
+            p.get<QPushButton>("UploadSettings")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(p.prompts.messages.size() > before, 15000);
+            QCOMPARE(p.prompts.messages.last().icon, QMessageBox::Critical);
+            QCOMPARE(t.uploadCount("SETTINGS"), 0);
+        }
+        p.disconnect();
+        p.w.reset();
+        TeaMacKey::resetToDefault();
     }
 };
 

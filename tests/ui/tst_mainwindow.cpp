@@ -11,6 +11,7 @@
 #include "scriptedprompts.h"
 #include "select_device_dialog.h"
 #include "settingssaver.h"
+#include "teamackey.h"
 #include "usb_handler.h"
 
 #include <QComboBox>
@@ -445,6 +446,48 @@ private slots:
         ScriptedPrompts prompts;
         Window again;
         QVERIFY(prompts.messages.isEmpty());
+    }
+
+    void macKeyComesFromPreferences_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("absent") << QVariant() << false;
+        QTest::newRow("32 digits") << QVariant(QStringLiteral("000102030405060708090a0b0c0d0e0f")) << true;
+        QTest::newRow("31 digits") << QVariant(QStringLiteral("000102030405060708090a0b0c0d0e0")) << false;
+        QTest::newRow("not hex") << QVariant(QStringLiteral("000102030405060708090a0b0c0d0e0g")) << false;
+    }
+
+    void macKeyComesFromPreferences()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, taken);
+        TeaMacKey::setValue({9, 9, 9, 9});
+        Workplace place;
+        if (stored.isValid())
+            writePreferences(place.file(), {{QStringLiteral("tea_mac_key"), stored}});
+        captured.clear();
+        QtMessageHandler previous = qInstallMessageHandler(capture);
+        {
+            Window win;
+            const TeaMacKey::Words expected = taken ? TeaMacKey::Words{0x00010203, 0x04050607, 0x08090A0B, 0x0C0D0E0F}
+                                                    : TeaMacKey::defaultValue();
+            QVERIFY(TeaMacKey::value() == expected);
+        }
+        qInstallMessageHandler(previous);
+        const QString text = stored.toString();
+        const QStringList warned = messagesWith(captured, QStringLiteral("tea_mac_key"));
+        QCOMPARE(warned.size(), stored.isValid() && !taken ? 1 : 0);
+        for (const QString& m : qAsConst(captured))
+            QVERIFY2(text.isEmpty() || !m.contains(text.left(16)), qPrintable(m));
+        // Kept in the file as it was, never added.
+        SettingsSaver saved(place.file(), nullptr);
+        QVERIFY(saved.load());
+        QVariant v;
+        QCOMPARE(saved.getValue(QStringLiteral("tea_mac_key"), v), stored.isValid());
+        if (stored.isValid())
+            QCOMPARE(v, stored);
+        TeaMacKey::resetToDefault();
     }
 
     void factoryPinComesFromPreferences_data()
