@@ -1862,6 +1862,18 @@
         <translation>Reset to factory settings</translation>
     </message>
     <message>
+        <source>Из файла взято настроек: %1, пропущено: %2</source>
+        <translation>Settings taken from the file: %1, skipped: %2</translation>
+    </message>
+    <message>
+        <source>Файл настроек</source>
+        <translation>Settings file</translation>
+    </message>
+    <message>
+        <source>Файл не содержит настроек для выбранного типа устройства</source>
+        <translation>The file holds no settings for the selected device type</translation>
+    </message>
+    <message>
         <source>Настройки программы повреждены</source>
         <translation>The program preferences are damaged</translation>
     </message>

@@ -6,14 +6,18 @@
 #include "settingsfile.h"
 #include "uilog.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 
 void MainWindow::on_SettingsToFile_clicked()
 {
-    const QString path = Prompts::current().getSaveFileName(this, tr("Укажите место сохранения"), QString(),
-                                                            tr("Файлы настроек (*.ksf)"));
+    QString path = Prompts::current().getSaveFileName(this, tr("Укажите место сохранения"), QString(),
+                                                      tr("Файлы настроек (*.ksf)"));
     if (path.isEmpty())
         return;
+    // The open dialog's filter finds the file again only with its suffix.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".ksf");
     if (SettingsFile::save(path, *m_dataBlock, &m_dataMutex) == SettingsFile::Ok)
         return;
     qCCritical(lcUi, "Error file opening");
@@ -26,11 +30,18 @@ void MainWindow::on_SettingsFromFile_clicked()
                                                             tr("Файлы настроек (*.ksf)"));
     if (m_lastFirmwareFile.isEmpty())
         return;
-    if (SettingsFile::load(m_lastFirmwareFile, *m_dataBlock, &m_dataMutex) != SettingsFile::Ok) {
+    SettingsImage::ReadResult read;
+    if (SettingsFile::load(m_lastFirmwareFile, *m_dataBlock, &m_dataMutex, &read) != SettingsFile::Ok) {
         qCCritical(lcUi, "Error file opening");
         Prompts::show(this, QMessageBox::Critical, tr("Ошибка"), tr("Не удается открыть файл"));
         return;
     }
     m_settingsOrigin.loadedFromFile();
+    // A cut last item was not taken either.
+    const int skipped = read.skipped + (read.truncated ? 1 : 0);
+    if_status_bar_message(tr("Из файла взято настроек: %1, пропущено: %2").arg(read.applied).arg(skipped));
+    if (read.applied == 0)
+        Prompts::show(this, QMessageBox::Warning, tr("Файл настроек"),
+                      tr("Файл не содержит настроек для выбранного типа устройства"));
     emit update_set_views();
 }

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
@@ -295,6 +296,75 @@ private slots:
         f.w->on_SettingsToFile_clicked();
         QCOMPARE(reload.count(), 1);
         QVERIFY(f.prompts.messages.isEmpty());
+    }
+
+    // What a load took is said in the status line; a load that took nothing
+    // also says so in a box.
+    void settingsFileLoadReports_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("warned");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("whole image") << "image" << false << QString();
+        QTest::newRow("empty file") << "empty" << true << QStringLiteral("Из файла взято настроек: 0, пропущено: 0");
+        QTest::newRow("head only") << "head" << true << QStringLiteral("Из файла взято настроек: 0, пропущено: 0");
+        QTest::newRow("cut in the first item") << "cut" << true
+                                               << QStringLiteral("Из файла взято настроек: 0, пропущено: 1");
+    }
+
+    void settingsFileLoadReports()
+    {
+        QFETCH(QString, content);
+        QFETCH(bool, warned);
+        QFETCH(QString, status);
+        Fixture f;
+        const QByteArray image = SettingsImage::build(System);
+        QByteArray bytes;
+        if (content == QLatin1String("image"))
+            bytes = image;
+        else if (content == QLatin1String("head"))
+            bytes = image.left(SettingsImage::HEAD_SIZE);
+        else if (content == QLatin1String("cut"))
+            bytes = image.left(SettingsImage::HEAD_SIZE + 3);
+        const QString file = f.path("unit.ksf");
+        QVERIFY(writeFile(file, bytes));
+        f.prompts.files.enqueue(file);
+        f.w->on_SettingsFromFile_clicked();
+        const QString shown = f.w->statusBar()->currentMessage();
+        if (status.isEmpty())
+            QVERIFY2(QRegularExpression(QStringLiteral("^Из файла взято настроек: [1-9][0-9]*, пропущено: 0$"))
+                             .match(shown)
+                             .hasMatch(),
+                     qPrintable(shown));
+        else
+            QCOMPARE(shown, status);
+        QCOMPARE(f.prompts.messages.size(), warned ? 1 : 0);
+        if (warned) {
+            QCOMPARE(f.prompts.messages[0].icon, QMessageBox::Warning);
+            QCOMPARE(f.prompts.messages[0].text,
+                     QStringLiteral("Файл не содержит настроек для выбранного типа устройства"));
+        }
+    }
+
+    void settingsFileSavedWithItsSuffix_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no suffix") << "unit" << "unit.ksf";
+        QTest::newRow("ksf") << "unit.ksf" << "unit.ksf";
+        QTest::newRow("another suffix") << "unit.bin" << "unit.bin";
+    }
+
+    void settingsFileSavedWithItsSuffix()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        Fixture f;
+        f.prompts.files.enqueue(f.dir.filePath(typed));
+        f.w->on_SettingsToFile_clicked();
+        QCOMPARE(readFile(f.dir.filePath(written)), SettingsImage::build(System));
+        if (typed != written)
+            QVERIFY(!QFile::exists(f.dir.filePath(typed)));
     }
 
     void settingsFileErrors_data()
