@@ -1862,6 +1862,14 @@
         <translation>Reset to factory settings</translation>
     </message>
     <message>
+        <source>Все записи черного ящика будут удалены без возможности восстановления. Продолжить?</source>
+        <translation>All black box records will be deleted for good. Continue?</translation>
+    </message>
+    <message>
+        <source>Все настройки терминала будут сброшены к заводским без возможности восстановления. Продолжить?</source>
+        <translation>All terminal settings will be reset to factory defaults for good. Continue?</translation>
+    </message>
+    <message>
         <source>Из файла взято настроек: %1, пропущено: %2</source>
         <translation>Settings taken from the file: %1, skipped: %2</translation>
     </message>

@@ -182,6 +182,7 @@ PageBuildContext MainWindow::pageContext()
     ctx.widgetHolder = m_pageWidgetHolder;
     ctx.window = this;
     ctx.registerButton = [this](QAbstractButton* button) { connectCntrlBttnToBlocker(button); };
+    ctx.releaseControls = [this]() { onReleaseCntrButton(); };
     ctx.exchange = m_dataExchange;
     ctx.language = m_buildLanguage;
     ctx.nameCodec = m_logCodec;

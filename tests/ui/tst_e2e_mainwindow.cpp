@@ -228,6 +228,9 @@ private slots:
         p.terminal.clearRequests();
         for (QAbstractButton *b : buttons) {
             QTRY_VERIFY_WITH_TIMEOUT(b->isEnabled(), 10000);
+            // Clearing and factory reset ask first; the answer is Yes.
+            p.prompts.buttons.clear();
+            p.prompts.buttons.enqueue(QMessageBox::Yes);
             b->click();
         }
         QList<int> expected{1, 6, 5, 8, 9, 11, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20};
@@ -248,7 +251,16 @@ private slots:
         }
         // The three refused unit commands were reported, nothing else.
         const QString result = QStringLiteral("Результат выполнения операции");
-        QTRY_COMPARE_WITH_TIMEOUT(p.prompts.titles(), (QStringList{result, result, result}), 5000);
+        const QStringList asked{QStringLiteral("Очистка черного ящика"), QStringLiteral("Сброс к заводским настройкам")};
+        auto results = [&p, &asked]() {
+            QStringList titles = p.prompts.titles();
+            for (const QString &t : asked)
+                titles.removeOne(t);
+            return titles;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(results(), (QStringList{result, result, result}), 5000);
+        for (const QString &t : asked)
+            QCOMPARE(p.prompts.titles().count(t), 1);
         QCOMPARE(p.connectButton()->text(), Connected);
     }
 

@@ -1,5 +1,6 @@
 // The system state page per device profile: its rows, its cells and its 30 command buttons.
 #include "csystemdataobj.h"
+#include "scriptedprompts.h"
 #include "state/state_item.h"
 #include "state/systemstatepage.h"
 
@@ -104,6 +105,7 @@ class TstSystemStatePage : public QObject {
         QTreeView view;
         QList<QAbstractButton *> registered;
         FakeHandler handler;
+        int releases = 0;
     };
 
     void build(Page &page)
@@ -116,6 +118,7 @@ class TstSystemStatePage : public QObject {
         ctx.modelHolder = &page.models;
         ctx.widgetHolder = &page.widgets;
         ctx.registerButton = [&page](QAbstractButton *b) { page.registered << b; };
+        ctx.releaseControls = [&page]() { ++page.releases; };
         SystemStatePage::build(ctx, &page.view);
     }
 
@@ -177,6 +180,7 @@ private slots:
             expectedSlots << canSlots;
         QStringList clicked;
         int shown = 0;
+        ScriptedPrompts prompts;
         for (QAbstractButton *b : page.registered) {
             QVERIFY(b->autoFillBackground());
             // Placed buttons move into the view; the others stay hidden under the page holder.
@@ -187,6 +191,8 @@ private slots:
             QCOMPARE(b->parent(), page.view.viewport());
             ++shown;
             page.handler.calls.clear();
+            prompts.buttons.clear();
+            prompts.buttons.enqueue(QMessageBox::Yes);
             b->click();
             // Queued: nothing reaches the handler before the event loop runs.
             QVERIFY(page.handler.calls.isEmpty());
@@ -196,6 +202,44 @@ private slots:
         }
         QCOMPARE(shown, expectedSlots.size());
         QCOMPARE(clicked, expectedSlots);
+        // Only the two commands that erase data asked first.
+        QCOMPARE(prompts.titles(), (QStringList{"Очистка черного ящика", "Сброс к заводским настройкам"}));
+    }
+
+    void erasingCommandsAskFirst_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("sent");
+        for (const auto &b : {qMakePair(1, QStringLiteral("on_clean_bb")), qMakePair(2, QStringLiteral("on_tofactory"))}) {
+            QTest::newRow(qPrintable(b.second + " yes")) << b.first << b.second << int(QMessageBox::Yes) << true;
+            QTest::newRow(qPrintable(b.second + " no")) << b.first << b.second << int(QMessageBox::No) << false;
+            QTest::newRow(qPrintable(b.second + " closed")) << b.first << b.second << int(QMessageBox::Escape)
+                                                            << false;
+        }
+    }
+
+    void erasingCommandsAskFirst()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, slot);
+        QFETCH(int, answer);
+        QFETCH(bool, sent);
+        model->setDevTypeAndLanguage(36, 0);
+        Page page;
+        build(page);
+        ScriptedPrompts prompts;
+        prompts.buttons.enqueue(QMessageBox::StandardButton(answer));
+        page.registered.at(button)->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(prompts.messages.size(), 1);
+        const Prompts::Message &m = prompts.messages.first();
+        QCOMPARE(m.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(m.defaultButton, QMessageBox::No);
+        QVERIFY(m.text.endsWith(QStringLiteral("Продолжить?")));
+        QCOMPARE(page.handler.calls, sent ? QStringList{slot} : QStringList());
+        QCOMPARE(page.releases, sent ? 0 : 1);
     }
 
     // Each visible button sits over the first cell of its own button row.

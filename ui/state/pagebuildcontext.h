@@ -29,6 +29,8 @@ struct PageBuildContext {
     QObject *window = nullptr;
     // Registers a command button with the window's control blocker.
     std::function<void(QAbstractButton *)> registerButton;
+    // Unlocks the controls a command button locked when no command follows.
+    std::function<void()> releaseControls;
     // The data model's exchange interface (lookups, features, settings data).
     IObjDataExchange *exchange = nullptr;
     // Language of the build under way: 0 Russian, 1 English.

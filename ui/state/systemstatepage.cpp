@@ -1,6 +1,7 @@
 #include "systemstatepage.h"
 
 #include "csystem.h"
+#include "prompts.h"
 #include "staterows.h"
 
 #include <QCoreApplication>
@@ -19,12 +20,18 @@ struct SystemButton_t {
     const char *text;
     const char *slot;
     ButtonGroup group;
+    // Set for commands that erase data on the terminal for good: asked first.
+    const char *confirmation = nullptr;
 };
 
 const SystemButton_t systemButtons[SystemStatePage::BUTTON_COUNT] = {
     {QT_TRANSLATE_NOOP("MainWindow", "Рестарт блока"), SLOT(on_reset_device()), UnitGroup},
-    {QT_TRANSLATE_NOOP("MainWindow", "Очистка черного ящика"), SLOT(on_clean_bb()), UnitGroup},
-    {QT_TRANSLATE_NOOP("MainWindow", "Сброс к заводским настройкам"), SLOT(on_tofactory()), UnitGroup},
+    {QT_TRANSLATE_NOOP("MainWindow", "Очистка черного ящика"), SLOT(on_clean_bb()), UnitGroup,
+     QT_TRANSLATE_NOOP("MainWindow", "Все записи черного ящика будут удалены без возможности восстановления. "
+                                     "Продолжить?")},
+    {QT_TRANSLATE_NOOP("MainWindow", "Сброс к заводским настройкам"), SLOT(on_tofactory()), UnitGroup,
+     QT_TRANSLATE_NOOP("MainWindow", "Все настройки терминала будут сброшены к заводским без возможности "
+                                     "восстановления. Продолжить?")},
     {QT_TRANSLATE_NOOP("MainWindow", "Сделать фото"), SLOT(on_take_photo()), CameraGroup},
     {QT_TRANSLATE_NOOP("MainWindow", "Моргнуть поворотниками"), SLOT(on_blinker_flash()), CanGroup},
     {QT_TRANSLATE_NOOP("MainWindow", "Открыть двери"), SLOT(on_open_doors()), CanGroup},
@@ -60,6 +67,35 @@ const int maxServers = 4;
 QString tr(const char *text)
 {
     return QCoreApplication::translate("MainWindow", text);
+}
+
+// The slot name without the code SLOT() puts before it and the brackets.
+QByteArray slotName(const char *slot)
+{
+    QByteArray name(slot + 1);
+    return name.left(name.indexOf('('));
+}
+
+void connectConfirmed(const PageBuildContext &ctx, QPushButton *button, const SystemButton_t &b)
+{
+    QObject *handler = ctx.handler;
+    const std::function<void()> release = ctx.releaseControls;
+    const QByteArray slot = slotName(b.slot);
+    const char *text = b.confirmation;
+    const char *title = b.text;
+    QObject::connect(button, &QPushButton::clicked, button, [=]() {
+        Prompts::Message m;
+        m.icon = QMessageBox::Warning;
+        m.title = tr(title);
+        m.text = tr(text);
+        m.buttons = QMessageBox::Yes | QMessageBox::No;
+        m.defaultButton = QMessageBox::No;
+        if (Prompts::current().message(button->window(), m) == QMessageBox::Yes) {
+            QMetaObject::invokeMethod(handler, slot.constData(), Qt::QueuedConnection);
+        } else if (release) {
+            release();
+        }
+    });
 }
 
 } // namespace
@@ -136,9 +172,13 @@ void SystemStatePage::build(const PageBuildContext &ctx, QTreeView *view)
     QList<QPushButton *> buttons;
     for (const SystemButton_t &b : systemButtons) {
         QPushButton *button = StateRows::commandButton(tr(b.text), ctx.widgetHolder);
-        QObject::connect(button, SIGNAL(clicked(bool)), ctx.handler, b.slot, Qt::QueuedConnection);
+        // Registered first, so the controls are locked before a question is asked.
         if (ctx.registerButton)
             ctx.registerButton(button);
+        if (b.confirmation)
+            connectConfirmed(ctx, button, b);
+        else
+            QObject::connect(button, SIGNAL(clicked(bool)), ctx.handler, b.slot, Qt::QueuedConnection);
         buttons.append(button);
     }
 
