@@ -1,50 +1,79 @@
-// Feeds arbitrary bytes, in arbitrary pieces, to the frame parser and checks
-// that every frame it delivers frames again to the very bytes it came from.
+// Feeds frames to the packet adapter's own receive loop through a byte
+// connection, in arbitrary pieces: either a valid frame built around the
+// fuzzed payload, which must come out whole and alone, or raw bytes, whose
+// every packet must frame again to bytes that stood in the input.
+#include "fakeconnection.h"
+#include "kelmpacketadapter.h"
 #include "kelmpacketcodec.h"
-#include "usberrors.h"
+#include "zkconnectionswitcher.h"
 
-#include <algorithm>
+#include <QCoreApplication>
+
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
+
+namespace {
+
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+struct Link {
+    Link()
+    {
+        adapter.switcher()->installConnection(1, &fake);
+        adapter.setConnectionType(1);
+    }
+    FakeConnection fake;
+    KelmPacketAdapter adapter;
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    // The first byte sets the size of the pieces the bytes arrive in.
-    const size_t piece = size_t(data[0]) + 1;
-    ++data;
-    --size;
+    static int argc = 1;
+    static char name[] = "fuzz_parseframe";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication *app = [] {
+        qInstallMessageHandler(quiet);
+        return new QCoreApplication(argc, argv);
+    }();
+    (void)app;
+    static Link link;
 
-    KelmPacketCodec codec;
-    QByteArray consumed;
-    for (size_t at = 0; at < size; at += piece) {
-        const QByteArray chunk(reinterpret_cast<const char *>(data + at), int(std::min(piece, size - at)));
-        codec.rxBuffer.append(chunk);
-        consumed.append(chunk);
-        for (;;) {
-            const int before = codec.rxBuffer.size();
-            const QByteArray held = codec.rxBuffer;
-            uint8_t type = 0;
-            QByteArray payload;
-            const uint16_t r = codec.parseFrame(type, payload);
-            if (r == NoError) {
-                KelmPacketCodec again;
-                again.buildFrame(type, payload);
-                if (again.txFrame != held.left(again.txFrame.size()))
-                    abort();
-                if (codec.rxBuffer.size() != before - again.txFrame.size())
-                    abort();
-                continue;
-            }
-            if (r == RecvCrcError && !codec.rxBuffer.isEmpty())
-                abort();
-            if ((r == RecvNotEnoughBytes || r == NoAnswer) && codec.rxBuffer != held)
-                abort();
-            if (r != RecvCrcError && r != RecvNotEnoughBytes && r != NoAnswer)
-                abort();
-            break;
-        }
+    // The frame's length field counts at most 65535 payload bytes.
+    if (size < 3 || size - 3 > 0xFFFF)
+        return 0;
+    const bool framed = (data[0] & 1) != 0;
+    const int piece = int(data[1]) + 1;
+    const uint8_t type = data[2];
+    const QByteArray rest(reinterpret_cast<const char *>(data + 3), int(size - 3));
+
+    // A fresh link: nothing of the previous input is left in the adapter.
+    link.adapter.connectToDevice();
+    link.adapter.takePackets();
+
+    QByteArray wire = rest;
+    if (framed) {
+        KelmPacketCodec codec;
+        codec.buildFrame(type, rest);
+        wire = codec.txFrame;
+    }
+    QList<KelmPacket_t> packets;
+    for (int at = 0; at < wire.size(); at += piece) {
+        link.fake.deliver(wire.mid(at, piece));
+        packets.append(link.adapter.takePackets());
+    }
+
+    if (framed) {
+        if (packets.size() != 1 || packets.first().type != type || packets.first().usefulLoad != rest)
+            __builtin_trap();
+        return 0;
+    }
+    for (const KelmPacket_t &p : qAsConst(packets)) {
+        KelmPacketCodec again;
+        again.buildFrame(p.type, p.usefulLoad);
+        if (!wire.contains(again.txFrame))
+            __builtin_trap();
     }
     return 0;
 }
