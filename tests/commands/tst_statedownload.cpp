@@ -151,34 +151,46 @@ private slots:
         QCOMPARE(rig->log->events.last(), QStringLiteral("bar:0"));
     }
 
-    void progressValues()
+    // The bar after each batch, worked out by hand for the real group sizes
+    // of the rig's device type: taken * 100 / size, cut to a whole percent,
+    // then 0 when the read is over.
+    void progressPerBatch_data()
     {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("batch");
+        QTest::addColumn<QList<int>>("bars");
+        QTest::newRow("navigation, 65 at 30") << int(StateNavigation) << 65 << 30 << QList<int>{46, 92, 100, 0};
+        QTest::newRow("inputs and outputs, 41 at 30") << int(StateInOut) << 41 << 30 << QList<int>{73, 100, 0};
+        QTest::newRow("network, 15 at 30") << int(StateNetwork) << 15 << 30 << QList<int>{100, 0};
+        QTest::newRow("network, 15 at 1")
+            << int(StateNetwork) << 15 << 1
+            << QList<int>{6, 13, 20, 26, 33, 40, 46, 53, 60, 66, 73, 80, 86, 93, 100, 0};
+    }
+
+    void progressPerBatch()
+    {
+        QFETCH(int, group);
+        QFETCH(int, size);
+        QFETCH(int, batch);
+        QFETCH(QList<int>, bars);
+        const EStateType g = EStateType(group);
         connectWithBuffer(512);
-        fill(StateNavigation, '\x02');
-        const int n = selected(StateNavigation).size();
+        fill(g, '\x02');
+        QCOMPARE(selected(g).size(), size);
         ConfiguratorSettings_t s;
-        s.value = 30;
+        s.value = uint16_t(batch);
         s.maximum = 30;
         rig->handler->onConfSettingsChanged(s);
         rig->log->clear();
-        rig->handler->download_state(StateNavigation, 1);
+        QCOMPARE(int(rig->handler->download_state(g, 1)), int(NoError));
         QStringList want;
-        for (int taken = 30; taken < n; taken += 30)
-            want << QStringLiteral("bar:%1").arg(int(float(taken) * (100.0f / float(n))));
-        want << QStringLiteral("bar:%1").arg(int(float(n) * (100.0f / float(n))));
-        want << QStringLiteral("bar:0");
+        for (int bar : bars)
+            want << QStringLiteral("bar:%1").arg(bar);
         QCOMPARE(rig->log->withPrefix("bar:"), want);
         // The status names the last parameter of each batch with its percentage.
         QVERIFY(rig->log->has("status:Обновление состояний..."));
-        QVERIFY(rig->log->countPrefix("status:Чтение параметра ") >= 2);
-    }
-
-    // With 45 parameters, batches of 30 report 66, then 100, then 0.
-    void progressOfFortyFive()
-    {
-        const float step = 100.0f / 45.0f;
-        QCOMPARE(int(30.0f * step), 66);
-        QCOMPARE(int(45.0f * step), 100);
+        QCOMPARE(rig->log->countPrefix("status:Чтение параметра "), bars.size() - 1);
     }
 
     void absentAndWronglySizedParameters_data()
