@@ -16,6 +16,7 @@
 #include "settings/translationsettingswidget.h"
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
+#include "terminalport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,19 +41,6 @@ namespace {
 
 using Items = QMap<QPair<uint16_t, uint16_t>, QByteArray>;
 using Key = QPair<uint16_t, uint16_t>;
-
-class TerminalPort : public SerialPortLister {
-public:
-    explicit TerminalPort(const QString &path) : m_path(path) { SerialPortLister::setCurrent(this); }
-    ~TerminalPort() override { SerialPortLister::setCurrent(nullptr); }
-    QList<SerialPortEntry> ports() const override
-    {
-        return {{m_path, true, connection_window::TerminalVendorId, connection_window::TerminalProductId}};
-    }
-
-private:
-    QString m_path;
-};
 
 uint16_t u16At(const QByteArray &b, int at)
 {

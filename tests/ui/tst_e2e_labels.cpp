@@ -12,6 +12,7 @@
 #include "serialportlister.h"
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
+#include "terminalport.h"
 
 #include <QComboBox>
 #include <QCommandLinkButton>
@@ -32,19 +33,6 @@ public:
 };
 
 namespace {
-
-class TerminalPort : public SerialPortLister {
-public:
-    explicit TerminalPort(const QString& path) : m_path(path) { SerialPortLister::setCurrent(this); }
-    ~TerminalPort() override { SerialPortLister::setCurrent(nullptr); }
-    QList<SerialPortEntry> ports() const override
-    {
-        return {{m_path, true, connection_window::TerminalVendorId, connection_window::TerminalProductId}};
-    }
-
-private:
-    QString m_path;
-};
 
 const char* const Imei = "861230040000011";
 const char* const Iccid1 = "8970100000000000001";

@@ -14,6 +14,7 @@
 #include "settings/check_edit_widget.h"
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
+#include "terminalport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,20 +36,6 @@
 #include <memory>
 
 namespace {
-
-// Offers one port with the terminal's USB ids.
-class TerminalPort : public SerialPortLister {
-public:
-    explicit TerminalPort(const QString &path) : m_path(path) { SerialPortLister::setCurrent(this); }
-    ~TerminalPort() override { SerialPortLister::setCurrent(nullptr); }
-    QList<SerialPortEntry> ports() const override
-    {
-        return {{m_path, true, connection_window::TerminalVendorId, connection_window::TerminalProductId}};
-    }
-
-private:
-    QString m_path;
-};
 
 QByteArray le32(quint32 v)
 {

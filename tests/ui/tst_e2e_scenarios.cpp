@@ -14,6 +14,7 @@
 #include "settingsimage.h"
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
+#include "terminalport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,19 +37,6 @@
 #include <memory>
 
 namespace {
-
-class TerminalPort : public SerialPortLister {
-public:
-    explicit TerminalPort(const QString &path) : m_path(path) { SerialPortLister::setCurrent(this); }
-    ~TerminalPort() override { SerialPortLister::setCurrent(nullptr); }
-    QList<SerialPortEntry> ports() const override
-    {
-        return {{m_path, true, connection_window::TerminalVendorId, connection_window::TerminalProductId}};
-    }
-
-private:
-    QString m_path;
-};
 
 using Key = QPair<int, int>;
 

@@ -12,6 +12,7 @@
 #include "simulatedterminal.h"
 #include "teamackey.h"
 #include "terminalonpty.h"
+#include "terminalport.h"
 
 #include <QCommandLinkButton>
 #include <QDir>
@@ -32,19 +33,6 @@ const QString Connected = QStringLiteral("Отключиться");
 const QString Disconnected = QStringLiteral("Соединиться");
 const QString Refusal = QStringLiteral("Настройки считаны с другого устройства. Считайте настройки этого устройства "
                                        "или загрузите их из файла, прежде чем записывать.");
-
-class TerminalPort : public SerialPortLister {
-public:
-    explicit TerminalPort(const QString &path) : m_path(path) { SerialPortLister::setCurrent(this); }
-    ~TerminalPort() override { SerialPortLister::setCurrent(nullptr); }
-    QList<SerialPortEntry> ports() const override
-    {
-        return {{m_path, true, connection_window::TerminalVendorId, connection_window::TerminalProductId}};
-    }
-
-private:
-    QString m_path;
-};
 
 QByteArray text(const char *s, int size)
 {

@@ -17,6 +17,7 @@
 #include "settingssaver.h"
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
+#include "terminalport.h"
 
 #include <QComboBox>
 #include <QCommandLinkButton>
@@ -38,19 +39,6 @@
 #include <memory>
 
 namespace {
-
-class TerminalPort : public SerialPortLister {
-public:
-    explicit TerminalPort(const QString &path) : m_path(path) { SerialPortLister::setCurrent(this); }
-    ~TerminalPort() override { SerialPortLister::setCurrent(nullptr); }
-    QList<SerialPortEntry> ports() const override
-    {
-        return {{m_path, true, connection_window::TerminalVendorId, connection_window::TerminalProductId}};
-    }
-
-private:
-    QString m_path;
-};
 
 QByteArray floats(float a, float b, quint32 radius)
 {

@@ -13,6 +13,7 @@
 #include "simulatedrelay.h"
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
+#include "terminalport.h"
 
 #include <QApplication>
 #include <QCommandLinkButton>
@@ -31,19 +32,6 @@
 #include <memory>
 
 namespace {
-
-class TerminalPort : public SerialPortLister {
-public:
-    explicit TerminalPort(const QString &path) : m_path(path) { SerialPortLister::setCurrent(this); }
-    ~TerminalPort() override { SerialPortLister::setCurrent(nullptr); }
-    QList<SerialPortEntry> ports() const override
-    {
-        return {{m_path, true, connection_window::TerminalVendorId, connection_window::TerminalProductId}};
-    }
-
-private:
-    QString m_path;
-};
 
 // Lines logged while the object lives.
 struct Log {

@@ -15,6 +15,7 @@
 #include "state/lorasensstatewidget.h"
 #include "state/nrfbeaconsstatewidget.h"
 #include "terminalonpty.h"
+#include "terminalport.h"
 #include "usb_handler.h"
 
 #include <QComboBox>
@@ -38,19 +39,6 @@ public:
 };
 
 namespace {
-
-class TerminalPort : public SerialPortLister {
-public:
-    explicit TerminalPort(const QString &path) : m_path(path) { SerialPortLister::setCurrent(this); }
-    ~TerminalPort() override { SerialPortLister::setCurrent(nullptr); }
-    QList<SerialPortEntry> ports() const override
-    {
-        return {{m_path, true, connection_window::TerminalVendorId, connection_window::TerminalProductId}};
-    }
-
-private:
-    QString m_path;
-};
 
 QByteArray le32(quint32 v)
 {

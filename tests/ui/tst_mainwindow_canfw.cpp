@@ -16,6 +16,7 @@
 #include "simulatedfirmwareserver.h"
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
+#include "terminalport.h"
 
 #include "../model/logcapture.h"
 
@@ -96,20 +97,6 @@ QByteArray utf16(const QString &text)
     }
     return b;
 }
-
-// Offers one port with the terminal's USB ids.
-class TerminalPort : public SerialPortLister {
-public:
-    explicit TerminalPort(const QString &path) : m_path(path) { SerialPortLister::setCurrent(this); }
-    ~TerminalPort() override { SerialPortLister::setCurrent(nullptr); }
-    QList<SerialPortEntry> ports() const override
-    {
-        return {{m_path, true, connection_window::TerminalVendorId, connection_window::TerminalProductId}};
-    }
-
-private:
-    QString m_path;
-};
 
 struct Fixture {
     explicit Fixture(bool withAccount = true)
