@@ -1,5 +1,6 @@
 #include "csystem.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -316,6 +317,33 @@ uint16_t CSystem::Find_setting(uint16_t id, uint16_t index, uint8_t **storage)
         return 0;
     *storage = At(FixedSettingsTable[r].storage);
     return FixedSettingsTable[r].size;
+}
+
+const std::vector<uint32_t> &CSystem::Setting_keys()
+{
+    // Find_setting's branches, each with the most it can answer: an array's
+    // whole room, every dictionary id for the transmission settings, index 0
+    // for the CAN settings and for state addressed as a setting, and the fixed
+    // table's rows.
+    static const std::vector<uint32_t> keys = [] {
+        std::vector<uint32_t> k;
+        auto add = [&k](uint16_t id, uint16_t index) { k.push_back(uint32_t(id) << 16 | index); };
+        for (const ArraySetting &a : arraySettings) {
+            for (uint16_t i = 0; i < a.room; ++i)
+                add(a.id, i);
+        }
+        for (const SensorTableRow_t &row : sensor_table) {
+            add(TRANSMISSION_ID, row.id);
+            add(row.id, 0);
+        }
+        add(CAN_SETTINGS_ID, 0);
+        for (int r = 0; r < FIXED_SETTINGS_COUNT; ++r)
+            add(FixedSettingsTable[r].id, FixedSettingsTable[r].index);
+        std::sort(k.begin(), k.end());
+        k.erase(std::unique(k.begin(), k.end()), k.end());
+        return k;
+    }();
+    return keys;
 }
 
 int16_t CSystem::Get_setting(uint16_t position, uint16_t *id, uint16_t *index, uint8_t **storage)

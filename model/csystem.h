@@ -6,6 +6,7 @@
 #include "tcanstate.h"
 
 #include <cstdint>
+#include <vector>
 
 struct CSystem;
 
@@ -260,6 +261,10 @@ struct CSystem {
 
     uint16_t Find_setting(uint16_t id, uint16_t index, uint8_t **storage);
     int16_t Get_setting(uint16_t position, uint16_t *id, uint16_t *index, uint8_t **storage);
+    // Every id and index that Find_setting may answer with a size on some device
+    // type, as id << 16 | index, ascending and each once. A scan over these
+    // finds what a scan over every id and index would find.
+    static const std::vector<uint32_t> &Setting_keys();
 
     // Storage of analogue output `index` (from 0), or null past the room the block has.
     float *Analog_out_value(uint8_t index);

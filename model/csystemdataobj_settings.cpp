@@ -5,6 +5,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 void CSystemDataObj::fillSettingsInfo()
 {
     fillSettingNames();
@@ -38,15 +40,25 @@ void CSystemDataObj::fillSettingsInfo()
             << QStringLiteral("Прошли весь цикл, но так и не было надено параметра  с нулевым размером (set.Info.size)");
     }
 
-    for (uint32_t t = 0; t < m_searchBound; ++t) {
-        const auto id = static_cast<uint16_t>(t);
+    // Every id and index below the bound, in order; only the keys the block
+    // may answer are asked, the rest would answer 0.
+    const std::vector<uint32_t> &keys = CSystem::Setting_keys();
+    for (auto group = keys.cbegin(); group != keys.cend();) {
+        const auto id = static_cast<uint16_t>(*group >> 16);
+        const auto next = std::find_if(group, keys.cend(), [id](uint32_t key) { return (key >> 16) != id; });
+        const auto first = group;
+        group = next;
+        if (id >= m_searchBound)
+            break;
         uint8_t *probe = nullptr;
         if (m_block->Find_setting(id, 0, &probe) == 0 && m_block->Find_setting(id, 1, &probe) == 0
             && m_block->Find_setting(id, 2, &probe) == 0) {
             continue;
         }
-        for (uint32_t k = 0; k < m_searchBound; ++k) {
-            const auto index = static_cast<uint16_t>(k);
+        for (auto key = first; key != next; ++key) {
+            const auto index = static_cast<uint16_t>(*key & 0xFFFF);
+            if (index >= m_searchBound)
+                break;
             uint8_t *storage = nullptr;
             const uint16_t size = m_block->Find_setting(id, index, &storage);
             if (size == 0 || m_settingIndex.contains(SettingKey_t {id, index}))

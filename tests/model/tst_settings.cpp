@@ -1,12 +1,14 @@
 // Settings addressing and the SETTINGS image: Find_setting and Get_setting per
 // device type, the image head and MAC, round trips and damaged item lists.
 #include "csystemdataobj.h"
+#include "devicetypetable.h"
 #include "logcapture.h"
 #include "settingsimage.h"
 #include "teamackey.h"
 
 #include <QtEndian>
 #include <QtTest>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -389,6 +391,51 @@ private slots:
         QVERIFY(r.truncated);
         QCOMPARE(r.applied, itemsOf(image, SettingsImage::HEAD_SIZE).size() - 1);
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(storage), last.size), QByteArray(last.size, '\0'));
+    }
+
+    // The settings list asks Find_setting only at the keys Setting_keys gives;
+    // every id and index it answers below 10000 must be among them, on every
+    // device type and with every count and feature at its most.
+    void settingKeysHoldEveryAnsweredSetting_data()
+    {
+        QTest::addColumn<int>("type");
+        for (const DeviceTypeEntry_t &t : DeviceTypeTable)
+            QTest::addRow("type %d", t.id) << int(t.id);
+        QTest::addRow("everything at its most") << -1;
+    }
+
+    void settingKeysHoldEveryAnsweredSetting()
+    {
+        QFETCH(int, type);
+        if (type >= 0) {
+            useType(type);
+        } else {
+            useType(36);
+            std::memset(&System.counts, 0xFF, sizeof System.counts);
+            for (int k = 1; k <= DeviceFeatureFlags::COUNT; ++k)
+                System.features.set(k, 1);
+        }
+        const std::vector<uint32_t> &keys = CSystem::Setting_keys();
+        QVERIFY(std::is_sorted(keys.begin(), keys.end()));
+        QVERIFY(std::adjacent_find(keys.begin(), keys.end()) == keys.end());
+        int answered = 0;
+        for (uint32_t id = 0; id < 10000; ++id) {
+            uint8_t *storage = nullptr;
+            bool any = false;
+            for (uint32_t index = 0; index < 3 && !any; ++index)
+                any = System.Find_setting(uint16_t(id), uint16_t(index), &storage) != 0;
+            if (!any)
+                continue;
+            for (uint32_t index = 0; index < 10000; ++index) {
+                if (System.Find_setting(uint16_t(id), uint16_t(index), &storage) == 0)
+                    continue;
+                ++answered;
+                if (!std::binary_search(keys.begin(), keys.end(), id << 16 | index))
+                    QFAIL(qPrintable(QStringLiteral("setting %1 index %2 is not a key").arg(id).arg(index)));
+            }
+        }
+        QVERIFY(answered > 100);
+        useType(36);
     }
 
     void headOnlyLoadsNothing()
