@@ -5,13 +5,16 @@
 //   QT_QPA_PLATFORM=offscreen build/tests/ui/mainwindow-screenshots [out-dir]
 //
 // With --state TYPE it connects instead to a demo terminal of that type on a
-// pseudo-terminal and saves every state tab, expanded, in both languages.
+// pseudo-terminal and saves every state tab, expanded, in both languages;
+// with --settings TYPE it reads the demo terminal's settings with the read
+// button and saves every settings tab likewise.
 #include "mainwindow.h"
 
 #include "connection_window.h"
 #include "csystem.h"
 #include "csystemdataobj.h"
 #include "demoterminal.h"
+#include "scriptedprompts.h"
 #include "serialportlister.h"
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
@@ -45,6 +48,17 @@ public:
 
 private:
     QString m_path;
+};
+
+// Message boxes are modal and nobody closes them offscreen: each one is
+// answered with its default and written to the output instead.
+class PrintedPrompts : public ScriptedPrompts {
+public:
+    QMessageBox::StandardButton message(QWidget* parent, const Message& message) override
+    {
+        QTextStream(stdout) << "message: " << message.title << ": " << message.text << '\n';
+        return ScriptedPrompts::message(parent, message);
+    }
 };
 
 bool waitFor(const std::function<bool()>& done, int ms)
@@ -125,34 +139,113 @@ bool shootStatePages(MainWindow& w, const QString& dir, const QString& language)
     return ok;
 }
 
-int shootDemoTerminal(uint8_t type, const QString& out)
+// Every settings tab after the window's own settings read: tree views
+// expanded, at the top and, for long pages, once more at the end.
+bool shootSettingsPages(MainWindow& w, const QString& dir, const QString& language)
 {
-    SimulatedTerminal terminal;
-    DemoTerminal demo(&terminal, type, QByteArray("861230040000011"));
-    TerminalOnPty pty(&terminal);
-    if (!pty.isValid())
-        return 1;
-    DemoPort lister(pty.path());
-    CSystemDataObj data;
-    MainWindow w(&System, &data);
-    w.resize(1102, 645);
-    w.show();
-    auto* connect = w.findChild<QPushButton*>(QStringLiteral("connectToDeviceBttn"));
-    connect->click();
-    auto* cw = w.findChild<connection_window*>();
-    cw->findChild<QRadioButton*>(QStringLiteral("radioButton_usb_connect"))->click();
-    cw->findChild<QCommandLinkButton*>(QStringLiteral("commandLinkButton_connect"))->click();
-    auto* languages = w.findChild<QComboBox*>(QStringLiteral("LanguageCombo"));
-    if (!waitFor([&] { return connect->text() == QStringLiteral("Отключиться") && languages->isEnabled(); }, 30000)) {
-        QTextStream(stdout) << "FAILED to connect to the demo terminal\n";
-        return 1;
+    bool ok = true;
+    w.findChild<QAbstractButton*>(QStringLiteral("SystemSettings"))->click();
+    auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("sysSettingsTabs"));
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QWidget* page = tabs->widget(i);
+        for (QTreeView* view : page->findChildren<QTreeView*>())
+            view->expandAll();
+        QAbstractScrollArea* area = qobject_cast<QAbstractScrollArea*>(page);
+        if (!area)
+            area = page->findChild<QAbstractScrollArea*>();
+        settle(500);
+        const QString name = QStringLiteral("settings_%1_%2").arg(language).arg(i, 2, 10, QLatin1Char('0'));
+        ok = save(&w, dir, name) && ok;
+        if (!area)
+            continue;
+        QScrollBar* across = area->horizontalScrollBar();
+        if (across->maximum() > 0)
+            QTextStream(stdout) << name << ": " << across->maximum() << " px wider than its view\n";
+        QScrollBar* down = area->verticalScrollBar();
+        if (down->maximum() > 0) {
+            down->setValue(down->maximum());
+            settle(300);
+            ok = save(&w, dir, name + QStringLiteral("_end")) && ok;
+            down->setValue(0);
+        }
     }
-    bool ok = shootStatePages(w, out, QStringLiteral("ru"));
-    languages->setCurrentIndex(1);
-    ok = shootStatePages(w, out, QStringLiteral("en")) && ok;
-    languages->setCurrentIndex(0);
-    connect->click();
-    waitFor([&] { return connect->text() == QStringLiteral("Соединиться"); }, 10000);
+    return ok;
+}
+
+struct ConnectedDemo {
+    ConnectedDemo(uint8_t type)
+        : demo(&terminal, type, QByteArray("861230040000011"))
+        , pty(&terminal)
+        , lister(pty.path())
+        , w(&System, &data)
+    {
+    }
+    bool connect()
+    {
+        if (!pty.isValid())
+            return false;
+        w.resize(1102, 645);
+        w.show();
+        auto* button = connectButton();
+        button->click();
+        auto* cw = w.findChild<connection_window*>();
+        cw->findChild<QRadioButton*>(QStringLiteral("radioButton_usb_connect"))->click();
+        cw->findChild<QCommandLinkButton*>(QStringLiteral("commandLinkButton_connect"))->click();
+        auto* languages = languageCombo();
+        if (!waitFor([&] { return button->text() == QStringLiteral("Отключиться") && languages->isEnabled(); }, 30000)) {
+            QTextStream(stdout) << "FAILED to connect to the demo terminal\n";
+            return false;
+        }
+        return true;
+    }
+    void disconnect()
+    {
+        auto* button = connectButton();
+        button->click();
+        waitFor([&] { return button->text() == QStringLiteral("Соединиться"); }, 10000);
+    }
+    QPushButton* connectButton() { return w.findChild<QPushButton*>(QStringLiteral("connectToDeviceBttn")); }
+    QComboBox* languageCombo() { return w.findChild<QComboBox*>(QStringLiteral("LanguageCombo")); }
+
+    SimulatedTerminal terminal;
+    DemoTerminal demo;
+    TerminalOnPty pty;
+    DemoPort lister;
+    CSystemDataObj data;
+    PrintedPrompts prompts;
+    MainWindow w;
+};
+
+// The settings read as a user starts it, with the read button; it ends
+// with a message box and the controls unlocked.
+bool readSettings(ConnectedDemo& demo)
+{
+    auto* read = demo.w.findChild<QPushButton*>(QStringLiteral("DownloadSettings"));
+    if (!waitFor([&] { return read->isEnabled(); }, 10000))
+        return false;
+    const int asked = demo.prompts.messages.size();
+    read->click();
+    if (!waitFor([&] { return demo.prompts.messages.size() > asked && demo.connectButton()->isEnabled(); }, 60000)) {
+        QTextStream(stdout) << "FAILED to read the settings of the demo terminal\n";
+        return false;
+    }
+    return demo.prompts.messages.last().icon == QMessageBox::Information;
+}
+
+int shootDemoTerminal(uint8_t type, const QString& out, bool settings)
+{
+    ConnectedDemo demo(type);
+    if (!demo.connect())
+        return 1;
+    const auto shootPages = settings ? shootSettingsPages : shootStatePages;
+    if (settings && !readSettings(demo))
+        return 1;
+    bool ok = shootPages(demo.w, out, QStringLiteral("ru"));
+    demo.languageCombo()->setCurrentIndex(1);
+    ok = shootPages(demo.w, out, QStringLiteral("en")) && ok;
+    demo.languageCombo()->setCurrentIndex(0);
+    demo.disconnect();
     return ok ? 0 : 1;
 }
 
@@ -162,14 +255,17 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int state = args.indexOf(QStringLiteral("--state"));
+    int state = args.indexOf(QStringLiteral("--state"));
+    const bool settings = state < 0;
+    if (settings)
+        state = args.indexOf(QStringLiteral("--settings"));
     if (state > 0 && state + 1 < args.size()) {
         const QString out = state + 2 < args.size() ? args.at(state + 2) : QDir::currentPath();
         QDir().mkpath(out);
         const QString outAbs = QDir(out).absolutePath();
         QTemporaryDir work;
         QDir::setCurrent(work.path());
-        return shootDemoTerminal(uint8_t(args.at(state + 1).toUInt()), outAbs);
+        return shootDemoTerminal(uint8_t(args.at(state + 1).toUInt()), outAbs, settings);
     }
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(out);
