@@ -1,6 +1,7 @@
 // The inputs and outputs settings page per device type: its sections in order and the kind of every row,
 // the combo lists, the temperature sensor rows and their buttons, the ranges, and what the rows store.
 #include "csystemdataobj.h"
+#include "pagefixture.h"
 #include "settings/check_edit_widget.h"
 #include "settings/combo_widget.h"
 #include "settings/iosettingspage.h"
@@ -23,14 +24,10 @@
 #include <functional>
 
 // Stands in for the main window: its reload signal and its sensor enrolment slot.
-class WindowStandIn : public QObject {
+class WindowStandIn : public ReloadSource {
     Q_OBJECT
 public:
     int enrolments = 0;
-    int reloadReceivers() const { return receivers(SIGNAL(update_set_views())); }
-
-signals:
-    void update_set_views();
 
 public slots:
     void add_temp_sensor() { ++enrolments; }
@@ -91,23 +88,9 @@ class TstIoSettingsPage : public QObject {
     CSystemDataObj *model = nullptr;
     QMutex mutex;
 
-    struct Page {
-        QObject models;
-        QWidget widgets;
-        QTreeView view;
-        WindowStandIn window;
-    };
+    using Page = SettingsPage<WindowStandIn>;
 
-    void build(Page &page)
-    {
-        PageBuildContext ctx;
-        ctx.block = &System;
-        ctx.mutex = &mutex;
-        ctx.modelHolder = &page.models;
-        ctx.widgetHolder = &page.widgets;
-        ctx.window = &page.window;
-        IoSettingsPage::build(ctx, &page.view);
-    }
+    void build(Page &page) { IoSettingsPage::build(page.context(&mutex), &page.view); }
 
     // Each top-level section as "title[kinds of its rows]"; a sub-row shows as "title[kinds]" in place.
     static QStringList outline(QTreeView &view)

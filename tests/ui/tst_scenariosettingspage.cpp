@@ -2,6 +2,7 @@
 // language, reloads on the window's signal, and valid records that survive building and reloading unchanged.
 #include "csystem.h"
 #include "csystemdataobj.h"
+#include "pagefixture.h"
 #include "settings/scenario_widget.h"
 #include "settings/scenariosettingspage.h"
 #include "settingsimage.h"
@@ -23,16 +24,6 @@
 
 #include <cstring>
 #include <memory>
-
-// Stands in for the main window's reload signal.
-class ReloadSource : public QObject {
-    Q_OBJECT
-public:
-    int reloadReceivers() const { return receivers(SIGNAL(update_set_views())); }
-
-signals:
-    void update_set_views();
-};
 
 namespace {
 
@@ -59,24 +50,11 @@ class TstScenarioSettingsPage : public QObject {
     DeviceCapabilityCounts counts{};
     DeviceFeatureFlags features{};
 
-    struct Page {
-        QObject models;
-        QWidget widgets;
-        QTreeView view;
-        ReloadSource window;
-    };
+    using Page = SettingsPage<>;
 
     void build(Page &page, uint8_t language)
     {
-        PageBuildContext ctx;
-        ctx.block = &System;
-        ctx.mutex = &mutex;
-        ctx.modelHolder = &page.models;
-        ctx.widgetHolder = &page.widgets;
-        ctx.window = &page.window;
-        ctx.exchange = model;
-        ctx.language = language;
-        ScenarioSettingsPage::build(ctx, &page.view);
+        ScenarioSettingsPage::build(page.context(&mutex, model, language), &page.view);
     }
 
     static QFrame *frame(Page &page, int row)

@@ -1,6 +1,7 @@
 // The server and network settings: one server widget (protocol, address, period, id, PIN use), the page
 // with its server rows, SIM card blocks and the transmission widget, and what a rebuild leaves behind.
 #include "csystemdataobj.h"
+#include "pagefixture.h"
 #include "settings/check_edit_widget.h"
 #include "settings/combo_widget.h"
 #include "settings/line_edit_widget.h"
@@ -25,16 +26,6 @@
 #include <QtTest>
 
 #include <cstring>
-
-// Stands in for the main window's reload signal.
-class ReloadSource : public QObject {
-    Q_OBJECT
-public:
-    int reloadReceivers() const { return receivers(SIGNAL(update_set_views())); }
-
-signals:
-    void update_set_views();
-};
 
 namespace {
 
@@ -79,25 +70,12 @@ class TstServerSettings : public QObject {
     CSystemDataObj *model = nullptr;
     QMutex mutex;
 
-    struct Page {
-        QObject models;
-        QWidget widgets;
-        QTreeView view;
+    // The page with the scroll area its transmission widget goes into.
+    struct Page : SettingsPage<> {
         QScrollArea area;
-        ReloadSource window;
     };
 
-    void build(Page &page)
-    {
-        PageBuildContext ctx;
-        ctx.block = &System;
-        ctx.mutex = &mutex;
-        ctx.modelHolder = &page.models;
-        ctx.widgetHolder = &page.widgets;
-        ctx.window = &page.window;
-        ctx.exchange = model;
-        ServerSettingsPage::build(ctx, &page.view, &page.area);
-    }
+    void build(Page &page) { ServerSettingsPage::build(page.context(&mutex, model), &page.view, &page.area); }
 
     static QModelIndex group(QTreeView &view, int row) { return view.model()->index(row, 0); }
 

@@ -1,6 +1,7 @@
 // The settings pages of power saving, security, geozones, CAN, radio tags and LoRa sensors:
 // their rows per device type, the bytes they leave in the data block and their reloads.
 #include "csystemdataobj.h"
+#include "pagefixture.h"
 #include "settings/cansettingspage.h"
 #include "settings/check_edit_widget.h"
 #include "settings/combo_widget.h"
@@ -32,14 +33,10 @@
 #include <cstring>
 
 // Stands in for the main window: the reload signal and the key enrolment slot.
-class WindowStandIn : public QObject {
+class WindowStandIn : public ReloadSource {
     Q_OBJECT
 public:
-    int reloadReceivers() const { return receivers(SIGNAL(update_set_views())); }
     int keyEnrolments = 0;
-
-signals:
-    void update_set_views();
 
 public slots:
     void add_key() { ++keyEnrolments; }
@@ -103,23 +100,9 @@ class TstSettingsPages : public QObject {
     CSystemDataObj *model = nullptr;
     QMutex mutex;
 
-    struct Page {
-        QObject models;
-        QWidget widgets;
-        QTreeView view;
-        WindowStandIn window;
-    };
+    using Page = SettingsPage<WindowStandIn>;
 
-    PageBuildContext context(Page &page)
-    {
-        PageBuildContext ctx;
-        ctx.block = &System;
-        ctx.mutex = &mutex;
-        ctx.modelHolder = &page.models;
-        ctx.widgetHolder = &page.widgets;
-        ctx.window = &page.window;
-        return ctx;
-    }
+    PageBuildContext context(Page &page) { return page.context(&mutex); }
 
     void useType(uint8_t type)
     {

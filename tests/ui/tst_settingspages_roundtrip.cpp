@@ -2,6 +2,7 @@
 // outputs pages byte for byte: built in both languages and reloaded, they change nothing.
 #include "csystemdataobj.h"
 #include "demoterminal.h"
+#include "pagefixture.h"
 #include "settings/iosettingspage.h"
 #include "settings/serversettingspage.h"
 #include "settingsimage.h"
@@ -11,12 +12,6 @@
 #include <QScrollArea>
 #include <QTreeView>
 #include <QtTest>
-
-class ReloadSource : public QObject {
-    Q_OBJECT
-signals:
-    void update_set_views();
-};
 
 class TstSettingsPagesRoundtrip : public QObject {
     Q_OBJECT

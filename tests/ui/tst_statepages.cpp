@@ -1,6 +1,7 @@
 // The navigation, inputs and outputs, GSM network, CAN and expansion block state pages, each built on its own
 // per device profile and with counts set in the block: rows, cells, values and command buttons.
 #include "csystemdataobj.h"
+#include "pagefixture.h"
 #include "state/canstatepage.h"
 #include "state/extblockstatepage.h"
 #include "state/gsmstatepage.h"
@@ -175,10 +176,7 @@ class TstStatePages : public QObject {
     uint8_t connected = 0;
     QTextCodec *codec = QTextCodec::codecForName("Windows-1251");
 
-    struct Page {
-        QObject models;
-        QWidget widgets;
-        QTreeView view;
+    struct Page : PageHolders {
         QList<QAbstractButton *> registered;
         FakeHandler handler;
         FakeWindow window;
@@ -195,12 +193,9 @@ class TstStatePages : public QObject {
     void prepare(Page &page, uint8_t language = 0)
     {
         PageBuildContext &ctx = page.ctx;
-        ctx.block = &System;
-        ctx.mutex = &mutex;
+        ctx = page.context(&mutex);
         ctx.connected = &connected;
         ctx.handler = &page.handler;
-        ctx.modelHolder = &page.models;
-        ctx.widgetHolder = &page.widgets;
         ctx.window = &page.window;
         ctx.registerButton = [&page](QAbstractButton *b) { page.registered << b; };
         ctx.exchange = model;

@@ -1,5 +1,6 @@
 // The system state page per device profile: its rows, its cells and its 30 command buttons.
 #include "csystemdataobj.h"
+#include "pagefixture.h"
 #include "scriptedprompts.h"
 #include "state/state_item.h"
 #include "state/systemstatepage.h"
@@ -99,10 +100,7 @@ class TstSystemStatePage : public QObject {
     QMutex mutex;
     uint8_t connected = 0;
 
-    struct Page {
-        QObject models;
-        QWidget widgets;
-        QTreeView view;
+    struct Page : PageHolders {
         QList<QAbstractButton *> registered;
         FakeHandler handler;
         int releases = 0;
@@ -110,13 +108,9 @@ class TstSystemStatePage : public QObject {
 
     void build(Page &page)
     {
-        PageBuildContext ctx;
-        ctx.block = &System;
-        ctx.mutex = &mutex;
+        PageBuildContext ctx = page.context(&mutex);
         ctx.connected = &connected;
         ctx.handler = &page.handler;
-        ctx.modelHolder = &page.models;
-        ctx.widgetHolder = &page.widgets;
         ctx.registerButton = [&page](QAbstractButton *b) { page.registered << b; };
         ctx.releaseControls = [&page]() { ++page.releases; };
         SystemStatePage::build(ctx, &page.view);

@@ -1,5 +1,6 @@
 // The track settings page: its rows, shapes and ranges, and the normalising first load.
 #include "csystemdataobj.h"
+#include "pagefixture.h"
 #include "settings/check_edit_widget.h"
 #include "settings/tracksettingspage.h"
 
@@ -12,16 +13,6 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QtTest>
-
-// Stands in for the main window's reload signal.
-class ReloadSource : public QObject {
-    Q_OBJECT
-public:
-    int reloadReceivers() const { return receivers(SIGNAL(update_set_views())); }
-
-signals:
-    void update_set_views();
-};
 
 namespace {
 
@@ -52,22 +43,11 @@ class TstTrackSettingsPage : public QObject {
     CSystemDataObj *model = nullptr;
     QMutex mutex;
 
-    struct Page {
-        QObject models;
-        QWidget widgets;
-        QTreeView view;
-        ReloadSource window;
-    };
+    using Page = SettingsPage<>;
 
     QWidget *build(Page &page)
     {
-        PageBuildContext ctx;
-        ctx.block = &System;
-        ctx.mutex = &mutex;
-        ctx.modelHolder = &page.models;
-        ctx.widgetHolder = &page.widgets;
-        ctx.window = &page.window;
-        TrackSettingsPage::build(ctx, &page.view);
+        TrackSettingsPage::build(page.context(&mutex), &page.view);
         return page.view.indexWidget(page.view.model()->index(0, 0));
     }
 
