@@ -1,14 +1,9 @@
 // The whole window against the simulated terminal of a two-SIM type: the servers, the SIM cards, the
 // transmission rows and the inputs and outputs read from the terminal, edited and written back item by
 // item, and a language switch that keeps the PIN boxes and leaves one transmission widget.
-#include "mainwindow.h"
+#include "programfixture.h"
 
-#include "connection_window.h"
-#include "csystem.h"
-#include "csystemdataobj.h"
 #include "demoterminal.h"
-#include "scriptedprompts.h"
-#include "serialportlister.h"
 #include "settings/check_edit_widget.h"
 #include "settings/combo_widget.h"
 #include "settings/line_edit_widget.h"
@@ -20,22 +15,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCommandLinkButton>
-#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -81,42 +70,22 @@ QByteArray padded(const QByteArray &text, int size)
 
 const uint8_t Type = 60;
 
-struct Program {
+struct Program : ProgramFixture {
     Program()
     {
-        previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        System.dev_type = 0;
         terminal.loadSampleDevice();
         terminal.setState(1, QByteArray(1, char(Type)));
         DemoValues::fillConnection(terminal, Type);
         DemoValues::fillIoSettings(terminal, Type);
         terminal.setPin(QStringLiteral("5807"));
         terminal.setSetting(3251, 0, QByteArray("5807\0", 5));
-        w = std::make_unique<MainWindow>(&System, &data);
-        w->show();
-    }
-    ~Program()
-    {
-        w.reset();
-        QDir::setCurrent(previous);
+        start();
     }
 
-    template <typename T>
-    T *get(const char *name) const
-    {
-        return w->findChild<T *>(QLatin1String(name));
-    }
-    QPushButton *connectButton() const { return get<QPushButton>("connectToDeviceBttn"); }
-
+    // Connected once the window knows the type and shows both SIM blocks.
     void connectUsb()
     {
-        connectButton()->click();
-        connection_window *cw = w->findChild<connection_window *>();
-        QVERIFY(cw && cw->isVisible());
-        cw->findChild<QRadioButton *>(QStringLiteral("radioButton_usb_connect"))->click();
-        cw->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
-        QTRY_COMPARE_WITH_TIMEOUT(connectButton()->text(), QStringLiteral("Отключиться"), 15000);
+        ProgramFixture::connectUsb();
         QTRY_COMPARE_WITH_TIMEOUT(int(System.dev_type), int(Type), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(simBlocks().size(), 2, 10000);
     }
@@ -177,12 +146,7 @@ struct Program {
         return nullptr;
     }
 
-    QTemporaryDir dir;
-    QString previous;
     SimulatedTerminal terminal;
-    CSystemDataObj data;
-    ScriptedPrompts prompts;
-    std::unique_ptr<MainWindow> w;
 };
 
 QLineEdit *lineOf(line_edit_widget *e)

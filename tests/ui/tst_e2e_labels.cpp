@@ -1,25 +1,17 @@
 // Label printing from the whole window against the simulated terminal over
 // the pseudo-terminal: the refusals in order, the printer choice, and the
 // labels of '$', ';', '0' and '1' terminals printed to PDF files and read back.
-#include "mainwindow.h"
+#include "programfixture.h"
 
-#include "connection_window.h"
-#include "csystem.h"
-#include "csystemdataobj.h"
 #include "labelprinter.h"
 #include "oracles.h"
-#include "scriptedprompts.h"
-#include "serialportlister.h"
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
 #include "terminalport.h"
 
 #include <QComboBox>
-#include <QCommandLinkButton>
-#include <QDir>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
@@ -38,16 +30,12 @@ const char* const Imei = "861230040000011";
 const char* const Iccid1 = "8970100000000000001";
 const char* const Iccid2 = "8970100000000000002";
 
-struct Program {
+struct Program : ProgramFixture {
     explicit Program(uint8_t devType)
     {
-        previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        System.dev_type = 0;
         terminal.loadSampleDevice();
         terminal.setState(1, QByteArray(1, char(devType)));
-        w = std::make_unique<MainWindow>(&System, &data);
-        w->show();
+        start();
         LabelPrinter::setOutputHook([this](QPrinter& printer) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(outputFor(jobs++));
@@ -58,17 +46,11 @@ struct Program {
         LabelPrinter::setOutputHook(nullptr);
         pty.reset();
         w.reset();
-        QDir::setCurrent(previous);
     }
 
     QString job(int i) const { return dir.filePath(QStringLiteral("job-%1.pdf").arg(i)); }
     QString outputFor(int i) const { return unwritable ? QStringLiteral("/nonexistent/label.pdf") : job(i); }
 
-    template <typename T>
-    T* get(const char* name) const
-    {
-        return w->findChild<T*>(QLatin1String(name));
-    }
     QPushButton* labelButton() const { return get<QPushButton>("LabelButton"); }
 
     void choosePrinter()
@@ -76,16 +58,6 @@ struct Program {
         prompts.printerAccepted = true;
         prompts.printerName = QStringLiteral("label printer");
         get<QPushButton>("PrinterSettingsBtn")->click();
-    }
-
-    QVariant systemValue(const QString& title) const
-    {
-        const QAbstractItemModel* m = get<QTreeView>("StateSysView")->model();
-        for (int r = 0; m && r < m->rowCount(); ++r) {
-            if (m->index(r, 0).data().toString() == title)
-                return m->index(r, 1).data();
-        }
-        return QVariant();
     }
 
     // Connects over the pseudo-terminal and waits until the system page
@@ -96,14 +68,8 @@ struct Program {
         if (!pty->isValid())
             return false;
         lister = std::make_unique<TerminalPort>(pty->path());
-        get<QPushButton>("connectToDeviceBttn")->click();
-        auto* cw = w->findChild<connection_window*>();
-        if (!cw)
-            return false;
-        cw->findChild<QRadioButton*>(QStringLiteral("radioButton_usb_connect"))->click();
-        cw->findChild<QCommandLinkButton*>(QStringLiteral("commandLinkButton_connect"))->click();
-        if (!QTest::qWaitFor([&] { return get<QPushButton>("connectToDeviceBttn")->text() == QStringLiteral("Отключиться"); },
-                             15000))
+        connectUsb();
+        if (QTest::currentTestFailed())
             return false;
         return QTest::qWaitFor(
             [&] { return systemValue(QStringLiteral("Версия прошивки:")).toString() == QStringLiteral("ZK-SIM 1.0"); },
@@ -118,12 +84,7 @@ struct Program {
         return t;
     }
 
-    QTemporaryDir dir;
-    QString previous;
     SimulatedTerminal terminal;
-    CSystemDataObj data;
-    ScriptedPrompts prompts;
-    std::unique_ptr<MainWindow> w;
     std::unique_ptr<TerminalOnPty> pty;
     std::unique_ptr<TerminalPort> lister;
     int jobs = 0;

@@ -2,14 +2,11 @@
 // connection window (PIN refused, then given), the system state page filled by the poll, its command
 // buttons reaching the terminal, the settings read, edited on the track page and written back, and
 // connecting through the relay with a two-terminal list.
-#include "mainwindow.h"
+#include "programfixture.h"
 
 #include "connection_window.h"
 #include "csystem.h"
-#include "csystemdataobj.h"
-#include "scriptedprompts.h"
 #include "select_device_dialog.h"
-#include "serialportlister.h"
 #include "simulatedrelay.h"
 #include "settings/check_edit_widget.h"
 #include "simulatedterminal.h"
@@ -20,7 +17,6 @@
 #include <QComboBox>
 #include <QCommandLinkButton>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QLayout>
 #include <QLineEdit>
@@ -28,12 +24,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -44,41 +37,15 @@ QByteArray le32(quint32 v)
     return b;
 }
 
-struct Program {
+struct Program : ProgramFixture {
     Program()
     {
-        previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        System.dev_type = 0;
         terminal.loadSampleDevice();
         terminal.setPin(QStringLiteral("4321"));
-        w = std::make_unique<MainWindow>(&System, &data);
-        w->show();
-    }
-    ~Program()
-    {
-        w.reset();
-        QDir::setCurrent(previous);
+        start();
     }
 
-    template <typename T>
-    T *get(const char *name) const
-    {
-        return w->findChild<T *>(QLatin1String(name));
-    }
     connection_window *connectionWindow() const { return w->findChild<connection_window *>(); }
-    QPushButton *connectButton() const { return get<QPushButton>("connectToDeviceBttn"); }
-
-    // Value cell of a top-level row of the system state page.
-    QVariant systemValue(const QString &title) const
-    {
-        const QAbstractItemModel *m = get<QTreeView>("StateSysView")->model();
-        for (int r = 0; m && r < m->rowCount(); ++r) {
-            if (m->index(r, 0).data().toString() == title)
-                return m->index(r, 1).data();
-        }
-        return QVariant();
-    }
 
     // Value cell of server n (from 0) in a group of the system state page.
     QVariant serverValue(const QString &group, int n) const
@@ -103,13 +70,14 @@ struct Program {
         return rows;
     }
 
+    // Connects over USB, checking that the connection window offers the terminal's port.
     void connectUsb(const QString &path)
     {
         openConnectionWindow(false);
         auto *ports = connectionWindow()->findChild<QComboBox *>(QStringLiteral("combobox_comport"));
         QCOMPARE(ports->currentText(), path);
         connectionWindow()->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
-        QTRY_COMPARE_WITH_TIMEOUT(connectButton()->text(), QStringLiteral("Отключиться"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(connectButton()->text(), Connected, 15000);
     }
 
     void openConnectionWindow(bool tcp)
@@ -123,16 +91,8 @@ struct Program {
             cw->findChild<QRadioButton *>(QStringLiteral("radioButton_usb_connect"))->click();
     }
 
-    QTemporaryDir dir;
-    QString previous;
     SimulatedTerminal terminal;
-    CSystemDataObj data;
-    ScriptedPrompts prompts;
-    std::unique_ptr<MainWindow> w;
 };
-
-const QString Connected = QStringLiteral("Отключиться");
-const QString Disconnected = QStringLiteral("Соединиться");
 
 } // namespace
 

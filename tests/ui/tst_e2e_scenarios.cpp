@@ -1,13 +1,9 @@
 // The whole window against the simulated terminal of a CAN device: the settings read, scenario 3's
 // triggers edited on the scenario page and its SMS and CAN actions through the action dialog, written back,
 // and the uploaded image checked item by item against what the terminal served.
-#include "mainwindow.h"
+#include "programfixture.h"
 
-#include "connection_window.h"
 #include "csystem.h"
-#include "csystemdataobj.h"
-#include "scriptedprompts.h"
-#include "serialportlister.h"
 #include "settings/action_dialog.h"
 #include "settings/combo_widget.h"
 #include "settings/line_edit_widget.h"
@@ -19,22 +15,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCommandLinkButton>
-#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTextCodec>
 #include <QTimer>
 #include <QTreeView>
 #include <QtEndian>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -69,34 +59,16 @@ QByteArray trigger(uint16_t s1, float v1, uint8_t c1, uint8_t andFlag, uint16_t 
     return b;
 }
 
-const QString Connected = QStringLiteral("Отключиться");
-const QString Disconnected = QStringLiteral("Соединиться");
 constexpr uint8_t CanType = 36;
 
-struct Program {
+struct Program : ProgramFixture {
     Program()
     {
-        previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        System.dev_type = 0;
         terminal.loadSampleDevice();
         terminal.setState(1, QByteArray(1, char(CanType)));
         terminal.setPin(QStringLiteral("5807"));
-        w = std::make_unique<MainWindow>(&System, &data);
-        w->show();
+        start();
     }
-    ~Program()
-    {
-        w.reset();
-        QDir::setCurrent(previous);
-    }
-
-    template <typename T>
-    T *get(const char *name) const
-    {
-        return w->findChild<T *>(QLatin1String(name));
-    }
-    QPushButton *connectButton() const { return get<QPushButton>("connectToDeviceBttn"); }
 
     // The frame holding scenario n's controls (n from 0).
     QFrame *scenario(int n) const
@@ -115,22 +87,7 @@ struct Program {
         return l;
     }
 
-    void connectUsb()
-    {
-        connectButton()->click();
-        connection_window *cw = w->findChild<connection_window *>();
-        QVERIFY(cw && cw->isVisible());
-        cw->findChild<QRadioButton *>(QStringLiteral("radioButton_usb_connect"))->click();
-        cw->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
-        QTRY_COMPARE_WITH_TIMEOUT(connectButton()->text(), Connected, 15000);
-    }
-
-    QTemporaryDir dir;
-    QString previous;
     SimulatedTerminal terminal;
-    CSystemDataObj data;
-    ScriptedPrompts prompts;
-    std::unique_ptr<MainWindow> w;
 };
 
 } // namespace

@@ -1,12 +1,8 @@
 // The whole window against two simulated terminals with different IMEIs on two pseudo-terminals:
 // settings read from one are not written to the other; settings read anew, or loaded from a file, are.
-#include "mainwindow.h"
+#include "programfixture.h"
 
-#include "connection_window.h"
 #include "csystem.h"
-#include "csystemdataobj.h"
-#include "scriptedprompts.h"
-#include "serialportlister.h"
 #include "settingssaver.h"
 #include "settings/check_edit_widget.h"
 #include "simulatedterminal.h"
@@ -14,23 +10,15 @@
 #include "terminalonpty.h"
 #include "terminalport.h"
 
-#include <QCommandLinkButton>
-#include <QDir>
 #include <QLayout>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTreeView>
 #include <QtEndian>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
 
-const QString Connected = QStringLiteral("Отключиться");
-const QString Disconnected = QStringLiteral("Соединиться");
 const QString Refusal = QStringLiteral("Настройки считаны с другого устройства. Считайте настройки этого устройства "
                                        "или загрузите их из файла, прежде чем записывать.");
 
@@ -54,44 +42,20 @@ void seed(SimulatedTerminal &t, const char *imei, uint16_t trackSeconds)
     t.setSetting(3251, 0, text("5807", 5));
 }
 
-struct Program {
+struct Program : ProgramFixture {
     // The preferences are in the working folder before the window starts.
     explicit Program(const QHash<QString, QVariant> &preferences = {})
     {
-        previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
         if (!preferences.isEmpty()) {
             SettingsSaver saver(dir.filePath(QStringLiteral("settings.cfg")), nullptr);
             for (auto it = preferences.constBegin(); it != preferences.constEnd(); ++it)
                 saver.setValue(it.key(), it.value());
             saver.save();
         }
-        System.dev_type = 0;
-        w = std::make_unique<MainWindow>(&System, &data);
-        w->show();
-    }
-    ~Program()
-    {
-        w.reset();
-        QDir::setCurrent(previous);
+        start();
     }
 
-    template <typename T>
-    T *get(const char *name) const
-    {
-        return w->findChild<T *>(QLatin1String(name));
-    }
-    QPushButton *connectButton() const { return get<QPushButton>("connectToDeviceBttn"); }
-
-    QString imeiShown() const
-    {
-        const QAbstractItemModel *m = get<QTreeView>("StateSysView")->model();
-        for (int r = 0; m && r < m->rowCount(); ++r) {
-            if (m->index(r, 0).data().toString() == QStringLiteral("IMEI:"))
-                return m->index(r, 1).data().toString();
-        }
-        return QString();
-    }
+    QString imeiShown() const { return systemValue(QStringLiteral("IMEI:")).toString(); }
 
     int trackSeconds() const
     {
@@ -104,12 +68,7 @@ struct Program {
     void connectTo(const QString &path, const QString &imei)
     {
         TerminalPort lister(path);
-        connectButton()->click();
-        connection_window *cw = w->findChild<connection_window *>();
-        QVERIFY(cw && cw->isVisible());
-        cw->findChild<QRadioButton *>(QStringLiteral("radioButton_usb_connect"))->click();
-        cw->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
-        QTRY_COMPARE_WITH_TIMEOUT(connectButton()->text(), Connected, 15000);
+        connectUsb();
         QTRY_COMPARE_WITH_TIMEOUT(imeiShown(), imei, 10000);
     }
 
@@ -143,12 +102,6 @@ struct Program {
             n += m.text == Refusal ? 1 : 0;
         return n;
     }
-
-    QTemporaryDir dir;
-    QString previous;
-    CSystemDataObj data;
-    ScriptedPrompts prompts;
-    std::unique_ptr<MainWindow> w;
 };
 
 } // namespace

@@ -2,13 +2,9 @@
 // one value edited on each of the power saving, security, geozone, CAN, radio tag and LoRa sensor pages
 // (and a key deleted), written back and checked item by item. And a valid set left byte for byte as it
 // was by building the pages in both languages and reloading them.
-#include "mainwindow.h"
+#include "programfixture.h"
 
-#include "connection_window.h"
 #include "csystem.h"
-#include "csystemdataobj.h"
-#include "scriptedprompts.h"
-#include "serialportlister.h"
 #include "settings/check_edit_widget.h"
 #include "settings/combo_widget.h"
 #include "settings/line_edit_widget.h"
@@ -20,23 +16,18 @@
 #include "terminalport.h"
 
 #include <QComboBox>
-#include <QCommandLinkButton>
-#include <QDir>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTreeView>
 #include <QtEndian>
 #include <QtTest>
 
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -83,33 +74,17 @@ QMap<Item, QByteArray> validSet()
     };
 }
 
-struct Program {
+struct Program : ProgramFixture {
     Program()
     {
-        previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        System.dev_type = 0;
         std::memset(&System.settings, 0, sizeof(System.settings));
         {
             SettingsSaver s(dir.filePath(QStringLiteral("settings.cfg")), nullptr);
             s.setValue(QStringLiteral("devType"), 36);
             s.save();
         }
-        w = std::make_unique<MainWindow>(&System, &data);
-        w->show();
+        start();
     }
-    ~Program()
-    {
-        w.reset();
-        QDir::setCurrent(previous);
-    }
-
-    template <typename T>
-    T *get(const char *name) const
-    {
-        return w->findChild<T *>(QLatin1String(name));
-    }
-    QPushButton *connectButton() const { return get<QPushButton>("connectToDeviceBttn"); }
 
     QWidget *settingsTab(const QString &title) const
     {
@@ -128,12 +103,6 @@ struct Program {
         const QModelIndex parent = parentRow < 0 ? QModelIndex() : m->index(parentRow, 0);
         return v->indexWidget(m->index(row, column, parent));
     }
-
-    QTemporaryDir dir;
-    QString previous;
-    CSystemDataObj data;
-    ScriptedPrompts prompts;
-    std::unique_ptr<MainWindow> w;
 };
 
 QLineEdit *lineOf(QWidget *w)
@@ -159,11 +128,7 @@ private slots:
         TerminalOnPty pty(&t);
         TerminalPort lister(pty.path());
 
-        p.connectButton()->click();
-        auto *cw = p.w->findChild<connection_window *>();
-        cw->findChild<QRadioButton *>(QStringLiteral("radioButton_usb_connect"))->click();
-        cw->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
-        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), QStringLiteral("Отключиться"), 15000);
+        p.connectUsb();
         QTRY_VERIFY_WITH_TIMEOUT(p.get<QPushButton>("DownloadSettings")->isEnabled(), 10000);
         p.get<QPushButton>("DownloadSettings")->click();
         QTRY_COMPARE_WITH_TIMEOUT(lineOf(p.cell("SetGeozoneView", 1, 2)) ? lineOf(p.cell("SetGeozoneView", 1, 2))->text()
@@ -216,7 +181,7 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), 10000);
         p.connectButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), QStringLiteral("Соединиться"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, 10000);
     }
 
     // Building the pages and reloading them changes nothing in a valid set.

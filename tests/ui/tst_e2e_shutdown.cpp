@@ -2,14 +2,11 @@
 // state (idle, polling, a LOG download from a terminal that went silent, a
 // firmware upload through a relay that went silent): no terminate, the
 // preferences saved.
-#include "mainwindow.h"
+#include "programfixture.h"
 
 #include "connection_window.h"
 #include "csystem.h"
-#include "csystemdataobj.h"
-#include "scriptedprompts.h"
 #include "select_device_dialog.h"
-#include "serialportlister.h"
 #include "simulatedrelay.h"
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
@@ -17,7 +14,6 @@
 
 #include <QApplication>
 #include <QCommandLinkButton>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -25,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -89,11 +84,6 @@ private slots:
     void closingNeverKillsTheWorker()
     {
         QFETCH(QString, state);
-        QTemporaryDir dir;
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        System.dev_type = 0;
-
         SimulatedTerminal terminal;
         terminal.loadSampleDevice();
         terminal.setLog(QByteArray(20000, 'L'));
@@ -110,52 +100,48 @@ private slots:
             QVERIFY(pty->isValid());
             lister = std::make_unique<TerminalPort>(pty->path());
         }
-        const QString firmware = dir.filePath(QStringLiteral("fw.kbf"));
+        ProgramFixture p;
+        const QString firmware = p.dir.filePath(QStringLiteral("fw.kbf"));
         {
             QFile f(firmware);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(200000, 'f'));
         }
 
-        CSystemDataObj data;
-        ScriptedPrompts prompts;
-        prompts.files.enqueue(firmware);
-        auto w = std::make_unique<MainWindow>(&System, &data);
-        w->show();
-        auto *connectButton = w->findChild<QPushButton *>(QStringLiteral("connectToDeviceBttn"));
+        p.prompts.files.enqueue(firmware);
+        p.start();
         if (state != QStringLiteral("idle")) {
-            connectButton->click();
-            auto *cw = w->findChild<connection_window *>();
+            p.connectButton()->click();
+            auto *cw = p.w->findChild<connection_window *>();
             QVERIFY(cw && cw->isVisible());
             if (relay) {
                 cw->findChild<QRadioButton *>(QStringLiteral("radioButton_tcp_connect"))->click();
                 cw->findChild<QLineEdit *>(QStringLiteral("lineEdit_address"))->setText("127.0.0.1");
                 cw->findChild<QSpinBox *>(QStringLiteral("spinBox_port"))->setValue(relay->port());
-                chooseFirstTerminal(w.get());
+                chooseFirstTerminal(p.w.get());
             } else {
                 cw->findChild<QRadioButton *>(QStringLiteral("radioButton_usb_connect"))->click();
             }
             cw->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
-            QTRY_COMPARE_WITH_TIMEOUT(connectButton->text(), QStringLiteral("Отключиться"), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Connected, 20000);
             QTRY_VERIFY_WITH_TIMEOUT(terminal.requestCount(1) > 0, 10000);
         }
         if (state == QStringLiteral("log")) {
             terminal.clearRequests();
             terminal.addFault({SimFault::Drop, 8, 0, 20, 1000000});
-            w->findChild<QPushButton *>(QStringLiteral("GetLOG"))->click();
+            p.get<QPushButton>("GetLOG")->click();
             QTRY_VERIFY_WITH_TIMEOUT(terminal.requestCount(8) > 0, 10000);
         } else if (state == QStringLiteral("firmware")) {
             terminal.addFault({SimFault::Drop, 3, 0, 20, 1000000});
-            w->findChild<QPushButton *>(QStringLiteral("UpdateFirmware"))->click();
+            p.get<QPushButton>("UpdateFirmware")->click();
             QTRY_VERIFY_WITH_TIMEOUT(terminal.requestCount(3) > 0, 10000);
         }
 
         Log log;
         QElapsedTimer clock;
         clock.start();
-        w.reset();
+        p.w.reset();
         const qint64 took = clock.elapsed();
-        QDir::setCurrent(previous);
         {
             QMutexLocker lock(&Log::mutex());
             for (const QString &line : Log::lines())
@@ -164,7 +150,7 @@ private slots:
         }
         // Room for a loaded machine, far below the 8 s and 30 s answer time-outs.
         QVERIFY2(took < 5000, qPrintable(QString::number(took)));
-        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("settings.cfg"))));
+        QVERIFY(QFile::exists(p.dir.filePath(QStringLiteral("settings.cfg"))));
     }
 };
 

@@ -1,25 +1,17 @@
 // The whole window against the simulated terminal with the demo values of a type 36 terminal: the navigation,
 // inputs and outputs, network, CAN and expansion block pages filled by the poll of their own groups, and every
 // command button of these pages reaching the terminal as the parameter write its command makes.
-#include "mainwindow.h"
+#include "programfixture.h"
 
-#include "connection_window.h"
 #include "csystem.h"
-#include "csystemdataobj.h"
 #include "demoterminal.h"
-#include "scriptedprompts.h"
-#include "serialportlister.h"
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
 #include "terminalport.h"
 
-#include <QCommandLinkButton>
 #include <QComboBox>
-#include <QDir>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
 
@@ -87,25 +79,11 @@ char *toString(const Write &w)
 class TstE2eStatePages : public QObject {
     Q_OBJECT
 
-    struct Program {
+    struct Program : ProgramFixture {
         Program()
         {
-            previous = QDir::currentPath();
-            QDir::setCurrent(dir.path());
-            System.dev_type = 0;
             demo = std::make_unique<DemoTerminal>(&terminal, uint8_t(36), QByteArray("861230040000011"));
-            w = std::make_unique<MainWindow>(&System, &data);
-            w->show();
-        }
-        ~Program()
-        {
-            w.reset();
-            QDir::setCurrent(previous);
-        }
-        template <typename T>
-        T *get(const char *name) const
-        {
-            return w->findChild<T *>(QLatin1String(name));
+            start();
         }
         QTabWidget *tabs() const { return get<QTabWidget>("sysStateTabs"); }
         QTreeView *tab(const QString &title) const
@@ -123,23 +101,9 @@ class TstE2eStatePages : public QObject {
                     tabs()->setCurrentIndex(i);
             }
         }
-        void connectUsb()
-        {
-            get<QPushButton>("connectToDeviceBttn")->click();
-            auto *cw = w->findChild<connection_window *>();
-            cw->findChild<QRadioButton *>(QStringLiteral("radioButton_usb_connect"))->click();
-            cw->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
-            QTRY_COMPARE_WITH_TIMEOUT(get<QPushButton>("connectToDeviceBttn")->text(), QStringLiteral("Отключиться"),
-                                      15000);
-        }
 
-        QTemporaryDir dir;
-        QString previous;
         SimulatedTerminal terminal;
         std::unique_ptr<DemoTerminal> demo;
-        CSystemDataObj data;
-        ScriptedPrompts prompts;
-        std::unique_ptr<MainWindow> w;
     };
 
 private slots:
@@ -169,9 +133,8 @@ private slots:
                 valueOf(p.tab(QStringLiteral("Блок расширения")), QStringLiteral("Плата расширения:")).toString(),
                 QStringLiteral("на связи"), 10000);
 
-        p.get<QPushButton>("connectToDeviceBttn")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(p.get<QPushButton>("connectToDeviceBttn")->text(), QStringLiteral("Соединиться"),
-                                  10000);
+        p.connectButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, 10000);
     }
 
     void everyButtonReachesTheTerminal()

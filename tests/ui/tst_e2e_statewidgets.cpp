@@ -3,13 +3,9 @@
 // the wire and refused during a settings download, and the radio relay page
 // of an RE-32R IRO with its switch, enrolments and confirmations, also after
 // the pages were rebuilt.
-#include "mainwindow.h"
+#include "programfixture.h"
 
-#include "connection_window.h"
 #include "csystem.h"
-#include "csystemdataobj.h"
-#include "scriptedprompts.h"
-#include "serialportlister.h"
 #include "simulatedterminal.h"
 #include "state/intnrfstatewidget.h"
 #include "state/lorasensstatewidget.h"
@@ -19,15 +15,11 @@
 #include "usb_handler.h"
 
 #include <QComboBox>
-#include <QCommandLinkButton>
-#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstring>
@@ -62,33 +54,15 @@ QString cell(QWidget *w, int row, int col)
     return label ? label->text() : QString();
 }
 
-const QString Connected = QStringLiteral("Отключиться");
-const QString Disconnected = QStringLiteral("Соединиться");
 const QString Refused = QStringLiteral("Не удалось выполнить команду");
 
-struct Program {
+struct Program : ProgramFixture {
     explicit Program(uint8_t type)
     {
-        previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        System.dev_type = 0;
         terminal.loadSampleDevice();
         terminal.setState(1, QByteArray(1, char(type)));
-        w = std::make_unique<MainWindow>(&System, &data);
-        w->show();
+        start();
     }
-    ~Program()
-    {
-        w.reset();
-        QDir::setCurrent(previous);
-    }
-
-    template <typename T>
-    T *get(const char *name) const
-    {
-        return w->findChild<T *>(QLatin1String(name));
-    }
-    QPushButton *connectButton() const { return get<QPushButton>("connectToDeviceBttn"); }
     QTabWidget *stateTabs() const { return get<QTabWidget>("sysStateTabs"); }
     QStringList stateTitles() const
     {
@@ -111,15 +85,6 @@ struct Program {
         stateTabs()->setCurrentIndex(i);
     }
 
-    void connectUsb()
-    {
-        connectButton()->click();
-        connection_window *cw = w->findChild<connection_window *>();
-        QVERIFY(cw && cw->isVisible());
-        cw->findChild<QRadioButton *>(QStringLiteral("radioButton_usb_connect"))->click();
-        cw->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
-        QTRY_COMPARE_WITH_TIMEOUT(connectButton()->text(), Connected, 15000);
-    }
     void disconnect()
     {
         QTRY_VERIFY_WITH_TIMEOUT(connectButton()->isEnabled(), 10000);
@@ -163,12 +128,7 @@ struct Program {
         return values;
     }
 
-    QTemporaryDir dir;
-    QString previous;
     SimulatedTerminal terminal;
-    CSystemDataObj data;
-    ScriptedPrompts prompts;
-    std::unique_ptr<MainWindow> w;
 };
 
 QList<QPushButton *> relayButtons(IntNrfStateWidget *relay)
