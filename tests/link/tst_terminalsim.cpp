@@ -528,7 +528,11 @@ void TestTerminalSim::standaloneRefusesBadOptions()
                                     {"--relay", "70000"},
                                     {"--pty", "--type", "256"},
                                     {"--pty", "--imei", "86123004000001x"},
-                                    {"--pty", "--imei", "8612300400000112"}};
+                                    {"--pty", "--imei", "8612300400000112"},
+                                    {"--pty", "--timeout", "0"},
+                                    {"--pty", "--timeout", "ten"},
+                                    // More milliseconds than the stop timer holds.
+                                    {"--pty", "--timeout", "2147484"}};
     for (const QStringList &args : bad) {
         QProcess sim;
         sim.start(simPath(), args);

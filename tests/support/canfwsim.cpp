@@ -1,18 +1,15 @@
 // canfw-sim: the simulated CAN firmware server, to try the firmware download
 // from the CAN settings page by hand. Prints the port it listens on.
+#include "simcommandline.h"
 #include "simulatedfirmwareserver.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Simulated CAN firmware server"));
-    parser.addHelpOption();
+    SimCommandLine line("canfw-sim", QStringLiteral("Simulated CAN firmware server"));
     const QCommandLineOption sizeOption(QStringLiteral("size"),
                                         QStringLiteral("Size of the firmware file in bytes (default 32768)."),
                                         QStringLiteral("bytes"), QStringLiteral("32768"));
@@ -22,40 +19,27 @@ int main(int argc, char **argv)
     const QCommandLineOption passwordOption(QStringLiteral("password"),
                                             QStringLiteral("The password it accepts with any login."),
                                             QStringLiteral("password"), QStringLiteral("Hp4Rx2nB"));
-    const QCommandLineOption timeoutOption(QStringLiteral("timeout"),
-                                           QStringLiteral("Stop after <seconds> (default 600)."),
-                                           QStringLiteral("seconds"), QStringLiteral("600"));
-    parser.addOptions({sizeOption, portOption, passwordOption, timeoutOption});
-    parser.process(app);
+    line.process(app, {sizeOption, portOption, passwordOption});
 
-    bool ok = false;
-    const int seconds = parser.value(timeoutOption).toInt(&ok);
-    if (!ok || seconds <= 0) {
-        std::fprintf(stderr, "canfw-sim: --timeout needs a positive number of seconds\n");
+    if (!line.stopAfterTimeout(app))
         return 2;
-    }
-    const int size = parser.value(sizeOption).toInt(&ok);
-    if (!ok || size < 0 || size > 16 * 1024 * 1024) {
-        std::fprintf(stderr, "canfw-sim: --size needs 0 to 16777216 bytes\n");
+    const qint64 size = line.number(sizeOption, 0, 16 * 1024 * 1024, "--size needs 0 to 16777216 bytes");
+    if (size < 0)
         return 2;
-    }
-    const uint port = parser.value(portOption).toUInt(&ok);
-    if (!ok || port > 65535) {
-        std::fprintf(stderr, "canfw-sim: --port needs 0 to 65535\n");
+    const qint64 port = line.number(portOption, 0, 65535, "--port needs 0 to 65535");
+    if (port < 0)
         return 2;
-    }
 
     SimulatedFirmwareServer server;
     FirmwareServerScript script = server.script();
-    script.firmware = SimulatedFirmwareServer::firmwareOfSize(size);
-    script.password = parser.value(passwordOption).toLocal8Bit();
+    script.firmware = SimulatedFirmwareServer::firmwareOfSize(int(size));
+    script.password = line.parser.value(passwordOption).toLocal8Bit();
     server.setScript(script);
     if (!server.start(quint16(port))) {
-        std::fprintf(stderr, "canfw-sim: cannot listen on 127.0.0.1:%u\n", port);
+        line.tell(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));
         return 1;
     }
     std::printf("firmware server listening on 127.0.0.1:%u\n", unsigned(server.port()));
     std::fflush(stdout);
-    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
     return app.exec();
 }

@@ -1,13 +1,12 @@
 // terminal-sim: a simulated terminal to try the program against by hand,
 // either on a pseudo-terminal or behind a simulated relay server.
 #include "demoterminal.h"
+#include "simcommandline.h"
 #include "simulatedrelay.h"
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QTimer>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -15,17 +14,12 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Simulated KELM ZK terminal"));
-    parser.addHelpOption();
+    SimCommandLine line("terminal-sim", QStringLiteral("Simulated KELM ZK terminal"));
     const QCommandLineOption ptyOption(QStringLiteral("pty"),
                                        QStringLiteral("Serve on a pseudo-terminal; its path is the first line."));
     const QCommandLineOption relayOption(QStringLiteral("relay"),
                                          QStringLiteral("Listen on 127.0.0.1:<port> as a relay server with two terminals in its list (0: a free port)."),
                                          QStringLiteral("port"));
-    const QCommandLineOption timeoutOption(QStringLiteral("timeout"),
-                                           QStringLiteral("Stop after <seconds> (default 600)."),
-                                           QStringLiteral("seconds"), QStringLiteral("600"));
     const QCommandLineOption pinOption(QStringLiteral("pin"), QStringLiteral("The terminal's PIN (default 5807)."),
                                        QStringLiteral("pin"), QStringLiteral("5807"));
     const QCommandLineOption typeOption(QStringLiteral("type"),
@@ -34,40 +28,32 @@ int main(int argc, char **argv)
     const QCommandLineOption imeiOption(QStringLiteral("imei"),
                                         QStringLiteral("The IMEI the terminal reports (default 861230040000011)."),
                                         QStringLiteral("digits"), QStringLiteral("861230040000011"));
-    parser.addOptions({ptyOption, relayOption, timeoutOption, pinOption, typeOption, imeiOption});
-    parser.process(app);
+    line.process(app, {ptyOption, relayOption, pinOption, typeOption, imeiOption});
 
-    bool ok = false;
-    const int seconds = parser.value(timeoutOption).toInt(&ok);
-    if (!ok || seconds <= 0) {
-        std::fprintf(stderr, "terminal-sim: --timeout needs a positive number of seconds\n");
+    if (!line.stopAfterTimeout(app))
         return 2;
-    }
-    if (parser.isSet(ptyOption) == parser.isSet(relayOption)) {
-        std::fprintf(stderr, "terminal-sim: give exactly one of --pty and --relay PORT\n");
+    if (line.parser.isSet(ptyOption) == line.parser.isSet(relayOption)) {
+        line.tell(QStringLiteral("give exactly one of --pty and --relay PORT"));
         return 2;
     }
 
-    const uint type = parser.value(typeOption).toUInt(&ok);
-    if (!ok || type > 255) {
-        std::fprintf(stderr, "terminal-sim: --type needs a device type id from 0 to 255\n");
+    const qint64 type = line.number(typeOption, 0, 255, "--type needs a device type id from 0 to 255");
+    if (type < 0)
         return 2;
-    }
-    const QByteArray imei = parser.value(imeiOption).toLatin1();
+    const QByteArray imei = line.parser.value(imeiOption).toLatin1();
     if (imei.isEmpty() || imei.size() > 15 || !std::all_of(imei.begin(), imei.end(), ::isdigit)) {
-        std::fprintf(stderr, "terminal-sim: --imei needs 1 to 15 digits\n");
+        line.tell(QStringLiteral("--imei needs 1 to 15 digits"));
         return 2;
     }
 
     SimulatedTerminal terminal;
-    terminal.setPin(parser.value(pinOption));
+    terminal.setPin(line.parser.value(pinOption));
     DemoTerminal demo(&terminal, uint8_t(type), imei);
-    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
 
-    if (parser.isSet(ptyOption)) {
+    if (line.parser.isSet(ptyOption)) {
         TerminalOnPty pty(&terminal);
         if (!pty.isValid()) {
-            std::fprintf(stderr, "terminal-sim: no pseudo-terminal available\n");
+            line.tell(QStringLiteral("no pseudo-terminal available"));
             return 1;
         }
         std::printf("%s\n", qPrintable(pty.path()));
@@ -75,18 +61,16 @@ int main(int argc, char **argv)
         return app.exec();
     }
 
-    const uint port = parser.value(relayOption).toUInt(&ok);
-    if (!ok || port > 65535) {
-        std::fprintf(stderr, "terminal-sim: --relay needs a port from 0 to 65535\n");
+    const qint64 port = line.number(relayOption, 0, 65535, "--relay needs a port from 0 to 65535");
+    if (port < 0)
         return 2;
-    }
     SimulatedRelay relay(&terminal);
     // Both rows lead to the one simulated terminal; the second has an IMEI of its own.
     QByteArray secondImei = imei;
     secondImei[secondImei.size() - 1] = char('0' + (secondImei.at(secondImei.size() - 1) - '0' + 1) % 10);
     relay.setDevices({SimulatedRelay::makeDevice("ZK-SIM", imei), SimulatedRelay::makeDevice("ZK-SIM-2", secondImei)});
     if (!relay.listen(quint16(port))) {
-        std::fprintf(stderr, "terminal-sim: cannot listen on 127.0.0.1:%u\n", port);
+        line.tell(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));
         return 1;
     }
     std::printf("relay listening on 127.0.0.1:%u\n", unsigned(relay.port()));
