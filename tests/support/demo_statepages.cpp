@@ -2,32 +2,13 @@
 // expansion block state pages; position, speed, engine and counters move.
 #include "demoterminal.h"
 #include "simulatedterminal.h"
+#include "valuebytes.h"
 
 #include <QtMath>
 
-#include <cstring>
+using namespace ValueBytes;
 
 namespace {
-
-template <typename T>
-QByteArray bytes(T v)
-{
-    QByteArray b(int(sizeof(T)), '\0');
-    std::memcpy(b.data(), &v, sizeof(T));
-    return b;
-}
-
-QByteArray u8(int v)
-{
-    return QByteArray(1, char(uint8_t(v)));
-}
-
-QByteArray text(const QByteArray &t, int size)
-{
-    QByteArray b = t.left(size - 1);
-    b.resize(size);
-    return b;
-}
 
 // Sizes of the numeric CAN values, 2101 to 2136, in id order.
 const uint8_t canNumericSizes[36] = {4, 4, 4, 4, 4, 4, 1, 2, 2, 4, 1, 2, 2, 2, 2, 2, 4, 1,

@@ -1,0 +1,31 @@
+// ValueBytes: values laid out as the terminal and the data block hold them.
+#pragma once
+
+#include <QByteArray>
+#include <QtEndian>
+
+namespace ValueBytes {
+
+// Little-endian bytes of the value's own width; a float as an IEEE single.
+template <typename T>
+QByteArray bytes(T v)
+{
+    QByteArray b(int(sizeof(T)), '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+inline QByteArray u8(int v)
+{
+    return QByteArray(1, char(uint8_t(v)));
+}
+
+// A text field of `size` bytes, cut so that a terminating zero always fits.
+inline QByteArray text(const QByteArray &t, int size)
+{
+    QByteArray b = t.left(size - 1);
+    b.resize(size);
+    return b;
+}
+
+} // namespace ValueBytes
