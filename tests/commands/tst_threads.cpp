@@ -15,6 +15,14 @@ void invoke(QObject *o, const char *slot)
     QVERIFY(QMetaObject::invokeMethod(o, slot, Qt::QueuedConnection));
 }
 
+// Connects over the pseudo-terminal as the window does: a queued call to the handler on its worker.
+bool connectFromTheGui(HandlerRig &rig)
+{
+    return QMetaObject::invokeMethod(rig.handler, "start_connection", Qt::QueuedConnection,
+                                     Q_ARG(PortParameters_t, rig.usbParams()))
+           && QTest::qWaitFor([&rig]() { return rig.log->has("connected"); }, 10000);
+}
+
 } // namespace
 
 class TstThreads : public QObject {
@@ -30,9 +38,7 @@ private slots:
         HandlerRig rig(400);
         rig.startWorker();
         rig.watch(Qt::QueuedConnection);
-        QVERIFY(QMetaObject::invokeMethod(rig.handler, "start_connection", Qt::QueuedConnection,
-                                          Q_ARG(PortParameters_t, rig.usbParams())));
-        QTRY_VERIFY_WITH_TIMEOUT(rig.log->has("connected"), 10000);
+        QVERIFY(connectFromTheGui(rig));
         // Objects made while connecting count too.
         QThread *worker = rig.worker;
         bool checked = false;
@@ -66,9 +72,7 @@ private slots:
         QObject::connect(rig.handler, &usb_handler::device_connected, &receiver,
                          [&]() { seenOn << QThread::currentThread(); });
         rig.watch(Qt::QueuedConnection);
-        QVERIFY(QMetaObject::invokeMethod(rig.handler, "start_connection", Qt::QueuedConnection,
-                                          Q_ARG(PortParameters_t, rig.usbParams())));
-        QTRY_VERIFY_WITH_TIMEOUT(rig.log->has("connected"), 10000);
+        QVERIFY(connectFromTheGui(rig));
         QCOMPARE(seenOn, QSet<QThread *>{QThread::currentThread()});
     }
 
@@ -77,9 +81,7 @@ private slots:
         HandlerRig rig(3000);
         rig.startWorker();
         rig.watch(Qt::QueuedConnection);
-        QVERIFY(QMetaObject::invokeMethod(rig.handler, "start_connection", Qt::QueuedConnection,
-                                          Q_ARG(PortParameters_t, rig.usbParams())));
-        QTRY_VERIFY_WITH_TIMEOUT(rig.log->has("connected"), 10000);
+        QVERIFY(connectFromTheGui(rig));
 
         // The answer to the horn comes 600 ms late; meanwhile the GUI thread
         // takes the mutex again and again.
@@ -113,9 +115,7 @@ private slots:
         HandlerRig rig(3000);
         rig.startWorker();
         rig.watch(Qt::QueuedConnection);
-        QVERIFY(QMetaObject::invokeMethod(rig.handler, "start_connection", Qt::QueuedConnection,
-                                          Q_ARG(PortParameters_t, rig.usbParams())));
-        QTRY_VERIFY_WITH_TIMEOUT(rig.log->has("connected"), 10000);
+        QVERIFY(connectFromTheGui(rig));
 
         // One parameter a batch, each answer 40 ms late.
         ConfiguratorSettings_t s;
@@ -158,9 +158,7 @@ private slots:
         HandlerRig rig(3000);
         rig.startWorker();
         rig.watch(Qt::QueuedConnection);
-        QVERIFY(QMetaObject::invokeMethod(rig.handler, "start_connection", Qt::QueuedConnection,
-                                          Q_ARG(PortParameters_t, rig.usbParams())));
-        QTRY_VERIFY_WITH_TIMEOUT(rig.log->has("connected"), 10000);
+        QVERIFY(connectFromTheGui(rig));
         ConfiguratorSettings_t s;
         s.value = 30;
         QVERIFY(QMetaObject::invokeMethod(rig.handler, "onConfSettingsChanged", Qt::QueuedConnection,
