@@ -10,9 +10,7 @@ namespace {
 
 QByteArray field(const QByteArray &text, int size)
 {
-    QByteArray b = text.left(size);
-    b.resize(size);
-    return b;
+    return text.left(size).leftJustified(size, '\0');
 }
 
 QByteArray le(uint32_t v, int width)

@@ -46,9 +46,7 @@ void fillSettings(SimulatedTerminal &terminal, uint8_t type)
     if (terminal.hasSetting(3101, 0))
         terminal.setSetting(3101, 0, QByteArray::fromHex("3c00e80314"));
     if (terminal.hasSetting(3251, 0)) {
-        QByteArray pin("5807");
-        pin.resize(terminal.setting(3251, 0).size());
-        terminal.setSetting(3251, 0, pin);
+        terminal.setSetting(3251, 0, QByteArray("5807").leftJustified(terminal.setting(3251, 0).size(), '\0', true));
     }
 }
 }

@@ -94,9 +94,7 @@ QByteArray SimulatedTerminal::frame(uint8_t type, const QByteArray &payload)
 void SimulatedTerminal::loadSampleDevice()
 {
     auto text = [](const char *s, int size) {
-        QByteArray b(s);
-        b.resize(size);
-        return b;
+        return QByteArray(s).leftJustified(size, '\0', true);
     };
     QByteArray u16(2, '\0');
     setU16(u16, 0, 512);

@@ -20,12 +20,11 @@ inline QByteArray u8(int v)
     return QByteArray(1, char(uint8_t(v)));
 }
 
-// A text field of `size` bytes, cut so that a terminating zero always fits.
+// A text field of `size` bytes, cut so that a terminating zero always fits,
+// the rest zeros.
 inline QByteArray text(const QByteArray &t, int size)
 {
-    QByteArray b = t.left(size - 1);
-    b.resize(size);
-    return b;
+    return t.left(size - 1).leftJustified(size, '\0');
 }
 
 } // namespace ValueBytes
