@@ -6,6 +6,8 @@
 #include "settingsimage.h"
 #include "simulatedterminal.h"
 
+#include <QtEndian>
+
 #include <memory>
 
 namespace {
@@ -26,6 +28,54 @@ std::unique_ptr<CSystem> blockFor(uint8_t type)
     block->dev_type = type;
     return block;
 }
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray b;
+    for (int v : values)
+        b.append(char(v));
+    return b;
+}
+
+QByteArray text(const char *t, int size)
+{
+    return QByteArray(t).leftJustified(size, '\0', true);
+}
+
+QByteArray geozone(float latitude, float longitude, uint32_t radius)
+{
+    QByteArray b(12, '\0');
+    qToLittleEndian(latitude, b.data());
+    qToLittleEndian(longitude, b.data() + 4);
+    qToLittleEndian(radius, b.data() + 8);
+    return b;
+}
+
+// Only settings the device type has, at the size it has them.
+void set(SimulatedTerminal &terminal, uint16_t id, uint16_t index, const QByteArray &value)
+{
+    if (terminal.hasSetting(id, index) && terminal.setting(id, index).size() == value.size())
+        terminal.setSetting(id, index, value);
+}
+
+struct DemoZone {
+    float latitude;
+    float longitude;
+    uint32_t radius;
+};
+
+// A depot, a customer's yard and a border crossing.
+const DemoZone zones[] = {{55.75222f, 37.61556f, 500}, {59.93863f, 30.31413f, 1200}, {54.71039f, 20.51073f, 3000}};
+
+// Radio tags of drivers' cards and of trailers.
+const uint32_t tags[] = {0x0A0B0C0D, 0x1F2E3D4C, 0x00C0FFEE, 0xCAFE0001};
+
+// LoRa sensors: address, period, transmitter power, tear-off sensitivity.
+const uint8_t loraSensors[][8] = {
+    {0x0F, 0x01, 0x02, 0x03, 0x04, 30, 10, 3},
+    {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 60, 20, 5},
+    {0x10, 0x20, 0x30, 0x40, 0x50, 255, 2, 1},
+};
 }
 
 namespace DemoValues {
@@ -48,5 +98,31 @@ void fillSettings(SimulatedTerminal &terminal, uint8_t type)
     if (terminal.hasSetting(3251, 0)) {
         terminal.setSetting(3251, 0, QByteArray("5807").leftJustified(terminal.setting(3251, 0).size(), '\0', true));
     }
+    // Track: HDOP above 5 dropped, mileage with the ignition on.
+    set(terminal, 3104, 0, bytes({5}));
+    set(terminal, 3107, 0, bytes({1}));
+    // Power saving: asleep 15 minutes after the ignition goes off, awake with it or every 12 hours.
+    set(terminal, 3201, 0, QByteArray::fromHex("0f0a0000000101d002"));
+    // Security: the PIN guards the command channels; a dispatcher's and a driver's phone, two keys.
+    set(terminal, 3252, 0, bytes({1}));
+    set(terminal, 3253, 0, text("+79001234567", 13));
+    set(terminal, 3253, 1, text("+79161112233", 13));
+    set(terminal, 3254, 0, QByteArray::fromHex("01a2b3c4d5e6f708"));
+    set(terminal, 3254, 1, QByteArray::fromHex("2d0000016bd0ffee"));
+    for (uint16_t i = 0; i < sizeof zones / sizeof zones[0]; ++i)
+        set(terminal, 3301, i, geozone(zones[i].latitude, zones[i].longitude, zones[i].radius));
+    // CAN: program 70, data every 5 s.
+    set(terminal, 3370, 0, QByteArray::fromHex("460005"));
+    // Radio tags on RS-485.
+    set(terminal, 5034, 0, bytes({2}));
+    for (uint16_t i = 0; i < sizeof tags / sizeof tags[0]; ++i) {
+        QByteArray id(4, '\0');
+        qToLittleEndian(tags[i], id.data());
+        set(terminal, 5035, i, id);
+    }
+    // LoRa sensor reader on RS-232.
+    set(terminal, 5038, 0, bytes({1}));
+    for (uint16_t i = 0; i < sizeof loraSensors / sizeof loraSensors[0]; ++i)
+        set(terminal, 5039, i, QByteArray(reinterpret_cast<const char *>(loraSensors[i]), 8));
 }
 }
