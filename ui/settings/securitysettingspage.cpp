@@ -1,6 +1,7 @@
 #include "securitysettingspage.h"
 
 #include "check_edit_widget.h"
+#include "hexfieldwidth.h"
 #include "line_edit_widget.h"
 #include "settingfield.h"
 #include "state/pagestyle.h"
@@ -110,7 +111,8 @@ void SecuritySettingsPage::build(const PageBuildContext &ctx, QTreeView *view)
                     lineRow(tr("Ключ %1").arg(i + 1), keys[i], KeySize, QStringLiteral(">HHHHHHHHHHHHHHHH"), 2),
                     ctx.widgetHolder);
             QObject::connect(ctx.window, SIGNAL(update_set_views()), editor, SLOT(Get_data()));
-            editor->setFixedWidth(320);
+            // 320 pixels, unless the label and all 16 digits need more.
+            HexFieldWidth::fit(editor, 16, 320);
             auto *remove = new QPushButton(tr("Удалить"), ctx.widgetHolder);
             QObject::connect(remove, SIGNAL(clicked(bool)), editor, SLOT(Clear()));
             layout->addWidget(editor);

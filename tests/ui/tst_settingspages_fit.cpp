@@ -1,0 +1,151 @@
+// The settings pages inside the whole window at its default size, as a person sees them: identifier fields
+// show all their digits, and the controls of a row stand inside the page.
+#include "mainwindow.h"
+
+#include "csystem.h"
+#include "csystemdataobj.h"
+#include "devicetypetable.h"
+#include "scriptedprompts.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+CSystemDataObj *sharedData = nullptr;
+
+int rowOf(uint8_t type)
+{
+    for (int i = 0; i < DeviceTypeTable.size(); ++i) {
+        if (DeviceTypeTable.at(i).id == type)
+            return i;
+    }
+    return -1;
+}
+
+struct Window {
+    QTemporaryDir dir;
+    QString previous;
+    ScriptedPrompts prompts;
+    std::unique_ptr<MainWindow> w;
+
+    Window(uint8_t type, int language)
+    {
+        previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        System.dev_type = 0;
+        w = std::make_unique<MainWindow>(&System, sharedData);
+        get<QComboBox>("LanguageCombo")->setCurrentIndex(language);
+        get<QComboBox>("DevtypeCombo")->setCurrentIndex(rowOf(type));
+        w->resize(1102, 645);
+        w->show();
+        get<QAbstractButton>("SystemSettings")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ~Window()
+    {
+        w.reset();
+        QDir::setCurrent(previous);
+    }
+    template <typename T>
+    T *get(const char *name) const
+    {
+        return w->findChild<T *>(QLatin1String(name));
+    }
+    // Shows the settings tab that holds the named widget (or is it) and gives it time to lay out.
+    QWidget *showTab(const char *name) const
+    {
+        auto *tabs = get<QTabWidget>("sysSettingsTabs");
+        for (int i = 0; i < tabs->count(); ++i) {
+            QWidget *page = tabs->widget(i);
+            QWidget *found = page->objectName() == QLatin1String(name) ? page : page->findChild<QWidget *>(name);
+            if (!found)
+                continue;
+            tabs->setCurrentIndex(i);
+            if (auto *view = qobject_cast<QTreeView *>(found))
+                view->expandAll();
+            QTest::qWait(50);
+            return found;
+        }
+        return nullptr;
+    }
+};
+
+// The width a line edit has for its text, inside its frame and margins.
+int textRoom(QLineEdit *edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    return contents.width() - margins.left() - margins.right() - 4;
+}
+
+} // namespace
+
+class TstSettingsPagesFit : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { sharedData = new CSystemDataObj(nullptr); }
+    void cleanupTestCase()
+    {
+        delete sharedData;
+        sharedData = nullptr;
+    }
+
+    // Keys: 16 digits each, the widest digit everywhere, in rows that keep their 320 pixels.
+    void hexIdentifiersShowAllDigits_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("view");
+        QTest::newRow("keys, Russian") << 0 << "SetSecurityView";
+        QTest::newRow("keys, English") << 1 << "SetSecurityView";
+    }
+    void hexIdentifiersShowAllDigits()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, view);
+        Window win(36, language);
+        QWidget *page = win.showTab(qPrintable(view));
+        QVERIFY(page);
+        int fields = 0;
+        for (QLineEdit *edit : page->findChildren<QLineEdit *>()) {
+            if (edit->inputMask() != QStringLiteral(">HHHHHHHHHHHHHHHH"))
+                continue;
+            ++fields;
+            QString widest;
+            int widestAdvance = 0;
+            for (QChar c : QStringLiteral("0123456789ABCDEF")) {
+                if (edit->fontMetrics().horizontalAdvance(c) > widestAdvance) {
+                    widestAdvance = edit->fontMetrics().horizontalAdvance(c);
+                    widest = c;
+                }
+            }
+            edit->setText(widest.repeated(16));
+            QWidget *row = edit->parentWidget();
+            QVERIFY2(textRoom(edit) >= edit->fontMetrics().horizontalAdvance(edit->displayText()),
+                     qPrintable(QStringLiteral("%1: %2 px for %3 px of digits")
+                                        .arg(edit->displayText())
+                                        .arg(textRoom(edit))
+                                        .arg(edit->fontMetrics().horizontalAdvance(edit->displayText()))));
+            QCOMPARE(row->width(), 320);
+        }
+        QCOMPARE(fields, 10);
+    }
+};
+
+QTEST_MAIN(TstSettingsPagesFit)
+#include "tst_settingspages_fit.moc"
