@@ -5,13 +5,12 @@
 #include "csystemdataobj.h"
 #include "mainwindow.h"
 #include "scriptedprompts.h"
+#include "workingfolder.h"
 
 #include <QAbstractItemModel>
 #include <QCommandLinkButton>
-#include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
 
@@ -21,23 +20,9 @@
 inline const QString Connected = QStringLiteral("Отключиться");
 inline const QString Disconnected = QStringLiteral("Соединиться");
 
-// The whole program in a working folder of its own (the window keeps settings.cfg there): the data object,
-// scripted prompts and the main window. A test puts its terminal and preferences in place, then start()s it.
-struct ProgramFixture {
-    ProgramFixture()
-    {
-        previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        System.dev_type = 0;
-    }
-    ~ProgramFixture()
-    {
-        w.reset();
-        QDir::setCurrent(previous);
-    }
-    ProgramFixture(const ProgramFixture &) = delete;
-    ProgramFixture &operator=(const ProgramFixture &) = delete;
-
+// The whole program in a working folder of its own: the data object, scripted prompts and the main window. A test
+// puts its terminal and preferences in place, then start()s it.
+struct ProgramFixture : WorkingFolder {
     void start()
     {
         w = std::make_unique<MainWindow>(&System, &data);
@@ -73,8 +58,6 @@ struct ProgramFixture {
         QTRY_COMPARE_WITH_TIMEOUT(connectButton()->text(), Connected, 15000);
     }
 
-    QTemporaryDir dir;
-    QString previous;
     CSystemDataObj data;
     ScriptedPrompts prompts;
     std::unique_ptr<MainWindow> w;

@@ -47,7 +47,7 @@ struct Program : ProgramFixture {
     explicit Program(const QHash<QString, QVariant> &preferences = {})
     {
         if (!preferences.isEmpty()) {
-            SettingsSaver saver(dir.filePath(QStringLiteral("settings.cfg")), nullptr);
+            SettingsSaver saver(preferencesFile(), nullptr);
             for (auto it = preferences.constBegin(); it != preferences.constEnd(); ++it)
                 saver.setValue(it.key(), it.value());
             saver.save();

@@ -79,7 +79,7 @@ struct Program : ProgramFixture {
     {
         std::memset(&System.settings, 0, sizeof(System.settings));
         {
-            SettingsSaver s(dir.filePath(QStringLiteral("settings.cfg")), nullptr);
+            SettingsSaver s(preferencesFile(), nullptr);
             s.setValue(QStringLiteral("devType"), 36);
             s.save();
         }

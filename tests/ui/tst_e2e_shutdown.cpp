@@ -150,7 +150,7 @@ private slots:
         }
         // Room for a loaded machine, far below the 8 s and 30 s answer time-outs.
         QVERIFY2(took < 5000, qPrintable(QString::number(took)));
-        QVERIFY(QFile::exists(p.dir.filePath(QStringLiteral("settings.cfg"))));
+        QVERIFY(QFile::exists(p.preferencesFile()));
     }
 };
 

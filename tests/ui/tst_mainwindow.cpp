@@ -13,10 +13,10 @@
 #include "settingssaver.h"
 #include "teamackey.h"
 #include "usb_handler.h"
+#include "workingfolder.h"
 
 #include <QComboBox>
 #include <QCommandLinkButton>
-#include <QDir>
 #include <QApplication>
 #include <QGroupBox>
 #include <QListWidget>
@@ -32,7 +32,6 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
 #include <limits>
@@ -70,22 +69,6 @@ public:
 };
 
 namespace {
-
-// Every test runs in a directory of its own, where the window keeps "settings.cfg".
-struct Workplace {
-    Workplace()
-    {
-        previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        System.dev_type = 0;
-    }
-    ~Workplace() { QDir::setCurrent(previous); }
-
-    QString file() const { return dir.filePath(QStringLiteral("settings.cfg")); }
-
-    QTemporaryDir dir;
-    QString previous;
-};
 
 // One data object for the whole run, as in the program; each window
 // switches its tables to the type and language it applies.
@@ -225,7 +208,7 @@ private slots:
 
     void workerThreadRunsForTheWindowsLife()
     {
-        Workplace place;
+        WorkingFolder place;
         Window win;
         QThread& worker = MainWindowTestAccess::worker(*win);
         QPointer<usb_handler> handler = MainWindowTestAccess::handler(*win);
@@ -244,7 +227,7 @@ private slots:
 
     void onlyTheTwoUnlinkedSlotsWarn()
     {
-        Workplace place;
+        WorkingFolder place;
         captured.clear();
         QtMessageHandler previous = qInstallMessageHandler(capture);
         {
@@ -265,7 +248,7 @@ private slots:
 
     void defaultsWithoutPreferences()
     {
-        Workplace place;
+        WorkingFolder place;
         Window win;
         QCOMPARE(int(System.dev_type), int(DeviceTypeTable.first().id));
         QCOMPARE(int(MainWindowTestAccess::language(*win)), 0);
@@ -282,13 +265,13 @@ private slots:
         QVERIFY(!tcp);
         QVERIFY(comPort.isEmpty());
         // Loading never creates the file.
-        QVERIFY(!QFile::exists(place.file()));
+        QVERIFY(!QFile::exists(place.preferencesFile()));
     }
 
     void storedPreferencesAreApplied()
     {
-        Workplace place;
-        writePreferences(place.file(), {{QStringLiteral("ip"), QStringLiteral("203.0.113.9")},
+        WorkingFolder place;
+        writePreferences(place.preferencesFile(), {{QStringLiteral("ip"), QStringLiteral("203.0.113.9")},
                                         {QStringLiteral("tcpPort"), 7010},
                                         {QStringLiteral("tcpSelected"), true},
                                         {QStringLiteral("devType"), 52},
@@ -315,8 +298,8 @@ private slots:
 
     void olderDeviceTypeKeyWins()
     {
-        Workplace place;
-        writePreferences(place.file(), {{QStringLiteral("devType"), 52}, {QStringLiteral("Dev_type"), 37}});
+        WorkingFolder place;
+        writePreferences(place.preferencesFile(), {{QStringLiteral("devType"), 52}, {QStringLiteral("Dev_type"), 37}});
         Window win;
         QCOMPARE(int(System.dev_type), 37);
     }
@@ -352,9 +335,9 @@ private slots:
 
         // The same through the file at start-up; a value of another type
         // makes the file refused as damaged, which the window tells.
-        Workplace place;
+        WorkingFolder place;
         if (present)
-            writePreferences(place.file(), {{QStringLiteral("configuratorSettings"), stored}});
+            writePreferences(place.preferencesFile(), {{QStringLiteral("configuratorSettings"), stored}});
         ScriptedPrompts prompts;
         Window win;
         QCOMPARE(prompts.messages.size(), stored.type() == QVariant::Int ? 1 : 0);
@@ -364,8 +347,8 @@ private slots:
 
     void preferencesAreWrittenAtExit()
     {
-        Workplace place;
-        writePreferences(place.file(), {{QStringLiteral("Dev_type"), 37}, {QStringLiteral("unknownKey"), QStringLiteral("kept")}});
+        WorkingFolder place;
+        writePreferences(place.preferencesFile(), {{QStringLiteral("Dev_type"), 37}, {QStringLiteral("unknownKey"), QStringLiteral("kept")}});
         {
             Window win;
             MainWindowTestAccess::connection(*win)->setConnectionParams(QStringLiteral("198.51.100.2"), 5050, true,
@@ -373,7 +356,7 @@ private slots:
             win->onChangeConfSettings(ConfiguratorSettings_t{9, 30});
             win.get<QComboBox>("LanguageCombo")->setCurrentIndex(1);
         }
-        SettingsSaver stored(place.file(), nullptr);
+        SettingsSaver stored(place.preferencesFile(), nullptr);
         QVERIFY(stored.load());
         QCOMPARE(stored.count(), 12);
         const QList<QPair<QString, QVariant>> expected{
@@ -409,11 +392,11 @@ private slots:
     void damagedPreferencesAreKeptAndTold()
     {
         QFETCH(int, cut);
-        Workplace place;
-        writePreferences(place.file(), {{QStringLiteral("ip"), QStringLiteral("203.0.113.9")},
+        WorkingFolder place;
+        writePreferences(place.preferencesFile(), {{QStringLiteral("ip"), QStringLiteral("203.0.113.9")},
                                         {QStringLiteral("tcpPort"), 7010},
                                         {QStringLiteral("comPort"), QStringLiteral("ttyACM4")}});
-        QFile f(place.file());
+        QFile f(place.preferencesFile());
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray whole = f.readAll();
         f.close();
@@ -421,7 +404,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(damaged);
         f.close();
-        const QString copy = place.file() + QStringLiteral(".damaged");
+        const QString copy = place.preferencesFile() + QStringLiteral(".damaged");
         {
             ScriptedPrompts prompts;
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^SettingsSaver: ")));
@@ -438,7 +421,7 @@ private slots:
         QFile kept(copy);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), damaged);
-        SettingsSaver written(place.file(), nullptr);
+        SettingsSaver written(place.preferencesFile(), nullptr);
         QVERIFY(written.load());
         QVariant v;
         QVERIFY(written.getValue(QStringLiteral("ip"), v));
@@ -463,9 +446,9 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(bool, taken);
         TeaMacKey::setValue({9, 9, 9, 9});
-        Workplace place;
+        WorkingFolder place;
         if (stored.isValid())
-            writePreferences(place.file(), {{QStringLiteral("tea_mac_key"), stored}});
+            writePreferences(place.preferencesFile(), {{QStringLiteral("tea_mac_key"), stored}});
         captured.clear();
         QtMessageHandler previous = qInstallMessageHandler(capture);
         {
@@ -481,7 +464,7 @@ private slots:
         for (const QString& m : qAsConst(captured))
             QVERIFY2(text.isEmpty() || !m.contains(text.left(16)), qPrintable(m));
         // Kept in the file as it was, never added.
-        SettingsSaver saved(place.file(), nullptr);
+        SettingsSaver saved(place.preferencesFile(), nullptr);
         QVERIFY(saved.load());
         QVariant v;
         QCOMPARE(saved.getValue(QStringLiteral("tea_mac_key"), v), stored.isValid());
@@ -506,9 +489,9 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(QString, pin);
         setFactoryDefaultPin(QStringLiteral("5807"));
-        Workplace place;
+        WorkingFolder place;
         if (stored.isValid())
-            writePreferences(place.file(), {{QStringLiteral("factoryPin"), stored}});
+            writePreferences(place.preferencesFile(), {{QStringLiteral("factoryPin"), stored}});
         captured.clear();
         QtMessageHandler previous = qInstallMessageHandler(capture);
         {
@@ -518,7 +501,7 @@ private slots:
         qInstallMessageHandler(previous);
         for (const QString& m : qAsConst(captured))
             QVERIFY2(!m.contains(pin), qPrintable(m));
-        SettingsSaver saved(place.file(), nullptr);
+        SettingsSaver saved(place.preferencesFile(), nullptr);
         QVERIFY(saved.load());
         QVariant v;
         QCOMPARE(saved.getValue(QStringLiteral("factoryPin"), v), stored.isValid());
@@ -539,7 +522,7 @@ private slots:
     {
         QFETCH(float, percent);
         QFETCH(QString, shown);
-        Workplace place;
+        WorkingFolder place;
         Window win;
         System.features.set(9, 1);
         TCan_state state{};
@@ -554,8 +537,8 @@ private slots:
     // rebuild to a type without the tab the locking no longer reaches the old button.
     void canSettingsPage()
     {
-        Workplace place;
-        writePreferences(place.file(), {{QStringLiteral("devType"), 36}});
+        WorkingFolder place;
+        writePreferences(place.preferencesFile(), {{QStringLiteral("devType"), 36}});
         ScriptedPrompts prompts;
         Window win;
         QTabWidget* settings = win.get<QTabWidget>("sysSettingsTabs");
@@ -605,7 +588,7 @@ private slots:
 
     void formAfterConstruction()
     {
-        Workplace place;
+        WorkingFolder place;
         Window win;
         QCOMPARE(win->objectName(), QStringLiteral("MainWindow"));
         QCOMPARE(win->windowTitle(), QStringLiteral("Конфигуратор 1.24.1"));
@@ -665,7 +648,7 @@ private slots:
         QFETCH(bool, alternating);
         QFETCH(int, defaultSection);
         QFETCH(int, minimumSection);
-        Workplace place;
+        WorkingFolder place;
         Window win;
         auto* view = win->findChild<QTreeView*>(name);
         QVERIFY(view);
@@ -688,7 +671,7 @@ private slots:
 
     void formButtonsAndLogos()
     {
-        Workplace place;
+        WorkingFolder place;
         Window win;
         const struct {
             const char* name;
@@ -761,7 +744,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, russian);
         QFETCH(QString, english);
-        Workplace place;
+        WorkingFolder place;
         Window win;
         auto* b = win->findChild<QAbstractButton*>(name);
         QVERIFY(b);
@@ -774,7 +757,7 @@ private slots:
 
     void tabTitlesFollowTheLanguage()
     {
-        Workplace place;
+        WorkingFolder place;
         Window win;
         QTabWidget* state = win.get<QTabWidget>("sysStateTabs");
         QTabWidget* settings = win.get<QTabWidget>("sysSettingsTabs");
@@ -804,7 +787,7 @@ private slots:
 
     void englishLeavesNoCyrillic()
     {
-        Workplace place;
+        WorkingFolder place;
         Window win;
         win->show();
         win.get<QComboBox>("LanguageCombo")->setCurrentIndex(1);
@@ -828,7 +811,7 @@ private slots:
 
     void switchingLanguageKeepsTabs()
     {
-        Workplace place;
+        WorkingFolder place;
         Window win;
         win.get<QTabWidget>("sysStateTabs")->setCurrentIndex(2);
         win.get<QTabWidget>("sysSettingsTabs")->setCurrentIndex(3);
@@ -839,7 +822,7 @@ private slots:
 
     void deviceTypeCombo()
     {
-        Workplace place;
+        WorkingFolder place;
         Window win;
         QComboBox* combo = win.get<QComboBox>("DevtypeCombo");
         QCOMPARE(combo->count(), DeviceTypeTable.size());
@@ -874,7 +857,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, selectedText);
         QFETCH(bool, warned);
-        Workplace place;
+        WorkingFolder place;
         ScriptedPrompts prompts;
         Window win;
         QComboBox* combo = win.get<QComboBox>("DevtypeCombo");
@@ -898,7 +881,7 @@ private slots:
 
     void unknownTypeWhileDisconnectedKeepsTheRow()
     {
-        Workplace place;
+        WorkingFolder place;
         ScriptedPrompts prompts;
         Window win;
         QComboBox* combo = win.get<QComboBox>("DevtypeCombo");
@@ -920,8 +903,8 @@ private slots:
     void tabSetPerDeviceType()
     {
         QFETCH(int, type);
-        Workplace place;
-        writePreferences(place.file(), {{QStringLiteral("devType"), type}});
+        WorkingFolder place;
+        writePreferences(place.preferencesFile(), {{QStringLiteral("devType"), type}});
         Window win;
         QCOMPARE(int(System.dev_type), type);
         // The fixed state tabs, then one per optional page the type's features ask for.
@@ -946,7 +929,7 @@ private slots:
 
     void sameTypeAndLanguageDoNothing()
     {
-        Workplace place;
+        WorkingFolder place;
         Window win;
         win->statusBar()->showMessage(QStringLiteral("marker"));
         QSignalSpy irq(win.w.get(), &MainWindow::irqCommands);
@@ -957,7 +940,7 @@ private slots:
 
     void deviceTabsAreRegisteredAndRemoved()
     {
-        Workplace place;
+        WorkingFolder place;
         Window win;
         QTabWidget* state = win.get<QTabWidget>("sysStateTabs");
         const int built = state->count();
@@ -988,7 +971,7 @@ private slots:
 
     void savedTabIndexIsRestored()
     {
-        Workplace place;
+        WorkingFolder place;
         Window win;
         QTabWidget* settings = win.get<QTabWidget>("sysSettingsTabs");
         const int built = settings->count();
@@ -1010,7 +993,7 @@ private slots:
 
     void rebuildsLinkTheBlockerOnce()
     {
-        Workplace place;
+        WorkingFolder place;
         Window win;
         QComboBox* combo = win.get<QComboBox>("DevtypeCombo");
         for (int row : {1, 2, 3, 1})
@@ -1045,7 +1028,7 @@ private slots:
         QFETCH(QStringList, extraTabs);
         QFETCH(QString, text);
         QFETCH(QStringList, left);
-        Workplace place;
+        WorkingFolder place;
         Window win;
         QTabWidget tabs;
         tabs.addTab(new QWidget, QStringLiteral("Система"));
@@ -1062,7 +1045,7 @@ private slots:
 
     void stateTabMapWarnsAboutExtraTabs()
     {
-        Workplace place;
+        WorkingFolder place;
         Window win;
         QTabWidget* state = win.get<QTabWidget>("sysStateTabs");
         state->addTab(new QWidget, QStringLiteral("stray"));
@@ -1088,7 +1071,7 @@ private slots:
     {
         QFETCH(bool, connected);
         QFETCH(bool, withBusyButton);
-        Workplace place;
+        WorkingFolder place;
         Window win;
         MainWindowTestAccess::setConnected(*win, connected);
         QAbstractButton* busy = withBusyButton ? win.get<QAbstractButton>("DownloadSettings") : nullptr;
@@ -1133,7 +1116,7 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(QString, text);
-        Workplace place;
+        WorkingFolder place;
         Window win;
         win->if_Device_connected();
         auto* b = win->findChild<QAbstractButton*>(button);
@@ -1165,7 +1148,7 @@ private slots:
 
     void preferencesSurviveARestart()
     {
-        Workplace place;
+        WorkingFolder place;
         {
             Window win;
             win.get<QComboBox>("DevtypeCombo")->setCurrentIndex(4);
@@ -1193,7 +1176,7 @@ private slots:
 
     void pageButtonsLockAndRelease()
     {
-        Workplace place;
+        WorkingFolder place;
         Window win;
         QWidget holder;
         QPushButton a(&holder), b(&holder), c(&holder);
@@ -1227,7 +1210,7 @@ private slots:
 
     void busyPageButtonMayBeDeletedByARebuild()
     {
-        Workplace place;
+        WorkingFolder place;
         Window win;
         auto* page = new QPushButton(MainWindowTestAccess::pageHolder(*win));
         page->setText(QStringLiteral("page command"));
@@ -1256,7 +1239,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, page);
         QFETCH(bool, polling);
-        Workplace place;
+        WorkingFolder place;
         Window win;
         win.get<QAbstractButton>("SystemDiag")->click();
         QVERIFY(!MainWindowTestAccess::poll(*win).isActive());
@@ -1274,7 +1257,7 @@ private slots:
 
     void clearButtonEmptiesTheLog()
     {
-        Workplace place;
+        WorkingFolder place;
         Window win;
         auto* log = win.get<QPlainTextEdit>("LOGOutput");
         log->setPlainText(QStringLiteral("old lines"));
@@ -1284,8 +1267,8 @@ private slots:
 
     void configuratorSettingsDialogRoundTrip()
     {
-        Workplace place;
-        writePreferences(place.file(), {{QStringLiteral("configuratorSettings"), QByteArray::fromHex("05001e00")}});
+        WorkingFolder place;
+        writePreferences(place.preferencesFile(), {{QStringLiteral("configuratorSettings"), QByteArray::fromHex("05001e00")}});
         Window win;
         QSignalSpy changed(win.w.get(), &MainWindow::confSettingsChanged);
         win.get<QAbstractButton>("settingsConfBttn")->click();
@@ -1301,7 +1284,7 @@ private slots:
 
     void dialogsFollowTheLanguage()
     {
-        Workplace place;
+        WorkingFolder place;
         Window win;
         win.get<QAbstractButton>("commandLinkButton")->click();
         win.get<QAbstractButton>("settingsConfBttn")->click();
@@ -1314,7 +1297,7 @@ private slots:
 
     void relayDeviceIsChosenByItsRow()
     {
-        Workplace place;
+        WorkingFolder place;
         ScriptedPrompts prompts;
         Window win;
         PortParameters_t relay;
@@ -1359,7 +1342,7 @@ private slots:
     void relayListEndsTheAttempt()
     {
         QFETCH(bool, empty);
-        Workplace place;
+        WorkingFolder place;
         ScriptedPrompts prompts;
         Window win;
         QSignalSpy start(win.w.get(), &MainWindow::Start_device_connection);
@@ -1389,7 +1372,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
         QFETCH(bool, connects);
-        Workplace place;
+        WorkingFolder place;
         ScriptedPrompts prompts;
         Window win;
         prompts.texts.enqueue({typed, accepted});
@@ -1417,7 +1400,7 @@ private slots:
     void disconnection()
     {
         QFETCH(bool, lost);
-        Workplace place;
+        WorkingFolder place;
         ScriptedPrompts prompts;
         Window win;
         win->if_Device_connected();
@@ -1436,7 +1419,7 @@ private slots:
 
     void connectButtonShowsTheConnectionWindowOrDisconnects()
     {
-        Workplace place;
+        WorkingFolder place;
         Window win;
         auto* button = win.get<QAbstractButton>("connectToDeviceBttn");
         button->click();

@@ -17,20 +17,19 @@
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
 #include "terminalport.h"
+#include "workingfolder.h"
 
 #include "../model/logcapture.h"
 
 #include <QCommandLinkButton>
 #include <QComboBox>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTextCodec>
 #include <QTimer>
 #include <QtTest>
@@ -98,12 +97,9 @@ QByteArray utf16(const QString &text)
     return b;
 }
 
-struct Fixture {
+struct Fixture : WorkingFolder {
     explicit Fixture(bool withAccount = true)
     {
-        previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        System.dev_type = 0;
         std::memset(&System.state.can.can_boot_inf, 0, sizeof(TCan_boot_inf));
         const QByteArray info = DemoValues::demoCanBootInfo();
         std::memcpy(System.state.can.can_boot_inf.data, info.constData(), 36);
@@ -115,11 +111,6 @@ struct Fixture {
             account().setServer(QStringLiteral("127.0.0.1"), server.port());
             account().setLogin(Login);
         }
-    }
-    ~Fixture()
-    {
-        w.reset();
-        QDir::setCurrent(previous);
     }
     void open()
     {
@@ -144,8 +135,6 @@ struct Fixture {
         return seen.isEmpty() ? QByteArray() : SimulatedFirmwareServer::queryValue(seen[0], "login");
     }
 
-    QTemporaryDir dir;
-    QString previous;
     MemoryKeyStore keys;
     SimulatedFirmwareServer server;
     FirmwareServerScript script;
@@ -307,7 +296,7 @@ private slots:
         QCOMPARE(f.keys.secrets.value(CanFwAccount::PasswordKey), QStringLiteral("S3cret-Pw"));
 
         f.close();
-        const QByteArray cfg = readFile(f.dir.filePath(QStringLiteral("settings.cfg")));
+        const QByteArray cfg = readFile(f.preferencesFile());
         QVERIFY(cfg.contains(utf16(QStringLiteral("canFwLogin"))));
         QVERIFY(cfg.contains(utf16(QStringLiteral("new.user@example.com"))));
         QVERIFY(cfg.contains(utf16(QStringLiteral("canFwHost"))));
@@ -348,7 +337,7 @@ private slots:
         QCOMPARE(upload.count(), 1);
 
         f.close();
-        QVERIFY(!readFile(f.dir.filePath(QStringLiteral("settings.cfg"))).contains("Session-Pw"));
+        QVERIFY(!readFile(f.preferencesFile()).contains("Session-Pw"));
         f.open();
         MainWindowTestAccess::setConnected(*f.w, true);
         f.prompts.texts.clear();

@@ -4,12 +4,11 @@
 
 #include "csystem.h"
 #include "csystemdataobj.h"
+#include "workingfolder.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class TstMainWindowLanguage : public QObject {
@@ -17,10 +16,7 @@ class TstMainWindowLanguage : public QObject {
 private slots:
     void standardButtonsFollowTheLanguage()
     {
-        QTemporaryDir dir;
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        System.dev_type = 0;
+        WorkingFolder folder;
         CSystemDataObj data;
         {
             MainWindow w(&System, &data);
@@ -38,7 +34,6 @@ private slots:
             language->setCurrentIndex(0);
             QCOMPARE(texts(), (QStringList {"OK", "&Да", "Отмена"}));
         }
-        QDir::setCurrent(previous);
     }
 };
 

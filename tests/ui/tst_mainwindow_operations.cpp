@@ -6,14 +6,13 @@
 #include "csystemdataobj.h"
 #include "scriptedprompts.h"
 #include "settingsimage.h"
+#include "workingfolder.h"
 
-#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
 
@@ -28,19 +27,8 @@ public:
 
 namespace {
 
-struct Fixture {
-    Fixture()
-    {
-        previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        System.dev_type = 0;
-        w = std::make_unique<MainWindow>(&System, &data);
-    }
-    ~Fixture()
-    {
-        w.reset();
-        QDir::setCurrent(previous);
-    }
+struct Fixture : WorkingFolder {
+    Fixture() { w = std::make_unique<MainWindow>(&System, &data); }
     QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
     template <typename T>
     T *get(const char *name) const
@@ -48,8 +36,6 @@ struct Fixture {
         return w->findChild<T *>(QLatin1String(name));
     }
 
-    QTemporaryDir dir;
-    QString previous;
     CSystemDataObj data;
     ScriptedPrompts prompts;
     std::unique_ptr<MainWindow> w;

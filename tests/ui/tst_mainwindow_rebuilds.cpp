@@ -9,13 +9,12 @@
 #include "scriptedprompts.h"
 #include "settingssaver.h"
 #include "usb_handler.h"
+#include "workingfolder.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -52,19 +51,12 @@ QStringList tabTitles(QTabWidget *tabs, int from = 0)
     return titles;
 }
 
-struct Window {
-    Window()
-    {
-        previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        System.dev_type = 0;
-        w = std::make_unique<MainWindow>(&System, sharedData);
-    }
+struct Window : WorkingFolder {
+    Window() { w = std::make_unique<MainWindow>(&System, sharedData); }
     ~Window()
     {
         w.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QDir::setCurrent(previous);
     }
     template <typename T>
     T *get(const char *name) const
@@ -81,8 +73,6 @@ struct Window {
         return language;
     }
 
-    QTemporaryDir dir;
-    QString previous;
     ScriptedPrompts prompts;
     std::unique_ptr<MainWindow> w;
 };
@@ -203,7 +193,7 @@ private slots:
             QCOMPARE(win.get<QPushButton>("connectToDeviceBttn")->text(),
                      second ? QStringLiteral("Connect") : QStringLiteral("Соединиться"));
             QTRY_COMPARE(int(win.handlerLanguage()), second);
-            const QString file = win.dir.filePath(QStringLiteral("settings.cfg"));
+            const QString file = win.preferencesFile();
             win.w.reset();
             SettingsSaver stored(file, nullptr);
             QVERIFY(stored.load());

@@ -6,16 +6,15 @@
 #include "csystemdataobj.h"
 #include "devicetypetable.h"
 #include "scriptedprompts.h"
+#include "workingfolder.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QHeaderView>
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
 
@@ -42,17 +41,6 @@ protected:
             ++paints;
         return false;
     }
-};
-
-struct Workplace {
-    Workplace()
-    {
-        previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-    }
-    ~Workplace() { QDir::setCurrent(previous); }
-    QTemporaryDir dir;
-    QString previous;
 };
 
 CSystemDataObj *sharedData = nullptr;
@@ -98,13 +86,12 @@ class TstMainWindowStatePages : public QObject {
     Q_OBJECT
 
     struct Window {
-        Workplace place;
+        WorkingFolder place;
         ScriptedPrompts prompts;
         std::unique_ptr<MainWindow> w;
 
         explicit Window(uint8_t type, int language = 0)
         {
-            System.dev_type = 0;
             w = std::make_unique<MainWindow>(&System, sharedData);
             if (language)
                 get<QComboBox>("LanguageCombo")->setCurrentIndex(language);

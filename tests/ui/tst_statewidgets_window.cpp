@@ -10,16 +10,15 @@
 #include "state/intnrfstatewidget.h"
 #include "state/lorasensstatewidget.h"
 #include "state/nrfbeaconsstatewidget.h"
+#include "workingfolder.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstring>
@@ -37,19 +36,8 @@ namespace {
 
 CSystemDataObj *sharedData = nullptr;
 
-struct Window {
-    Window()
-    {
-        previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        System.dev_type = 0;
-        w = std::make_unique<MainWindow>(&System, sharedData);
-    }
-    ~Window()
-    {
-        w.reset();
-        QDir::setCurrent(previous);
-    }
+struct Window : WorkingFolder {
+    Window() { w = std::make_unique<MainWindow>(&System, sharedData); }
 
     void selectType(uint8_t type)
     {
@@ -83,8 +71,6 @@ struct Window {
         return area ? qobject_cast<T *>(area->widget()) : nullptr;
     }
 
-    QTemporaryDir dir;
-    QString previous;
     ScriptedPrompts prompts;
     std::unique_ptr<MainWindow> w;
 };
