@@ -1,6 +1,7 @@
 // Connect, authorise and disconnect against the simulated terminal, over a
 // pseudo-terminal and behind the simulated relay.
 #include "handlerrig.h"
+#include "valuebytes.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -8,13 +9,7 @@
 
 namespace {
 
-QByteArray u16(uint16_t v)
-{
-    QByteArray b(2, '\0');
-    b[0] = char(v & 0xFF);
-    b[1] = char(v >> 8);
-    return b;
-}
+using ValueBytes::le16;
 
 } // namespace
 
@@ -193,13 +188,13 @@ private slots:
         QTest::addColumn<QString>("conf");
         for (bool relay : {false, true}) {
             const char *via = relay ? " (relay)" : " (pty)";
-            QTest::newRow(qPrintable(QStringLiteral("0 means the default") + via)) << relay << u16(0) << 512 << QString();
+            QTest::newRow(qPrintable(QStringLiteral("0 means the default") + via)) << relay << le16(0) << 512 << QString();
             QTest::newRow(qPrintable(QStringLiteral("1 is raised to one request") + via))
-                << relay << u16(1) << 17 << "conf:1/1";
+                << relay << le16(1) << 17 << "conf:1/1";
             QTest::newRow(qPrintable(QStringLiteral("200 bounds the batch") + via))
-                << relay << u16(200) << 200 << "conf:1/11";
+                << relay << le16(200) << 200 << "conf:1/11";
         }
-        QTest::newRow("16 is raised to one request") << false << u16(16) << 17 << "conf:1/1";
+        QTest::newRow("16 is raised to one request") << false << le16(16) << 17 << "conf:1/1";
         QTest::newRow("wrong size is not taken") << false << QByteArray(3, '\x10') << 512 << QString();
     }
 

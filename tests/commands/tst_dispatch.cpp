@@ -3,6 +3,7 @@
 // simulated terminal, what it does without a connection, and that every
 // command the window locks for ends in exactly one unlock.
 #include "handlerrig.h"
+#include "valuebytes.h"
 
 #include <QMetaMethod>
 #include <cstring>
@@ -55,10 +56,7 @@ void setBlockBytes(QMutex &mutex, uint16_t id, const QByteArray &bytes)
     std::memcpy(storage, bytes.constData(), n);
 }
 
-QByteArray floatBytes(float f)
-{
-    return QByteArray(reinterpret_cast<const char *>(&f), sizeof f);
-}
+using ValueBytes::leFloat;
 
 } // namespace
 
@@ -454,7 +452,7 @@ private slots:
         QFETCH(bool, kept);
         QFETCH(QStringList, messages);
         ensureConnected();
-        setBlockBytes(rig->mutex, 113, floatBytes(1234.5f));
+        setBlockBytes(rig->mutex, 113, leFloat(1234.5f));
         rig->term->setWriteResult(113, uint8_t(result), text);
         if (drop) {
             SimFault f;
@@ -465,7 +463,7 @@ private slots:
         rig->log->clear();
         rig->handler->handlingCmd(CMD_RESET_ODO, TransfData_t(), IRQ_BREAK_POLLING);
         rig->term->setWriteResult(113, 1);
-        QCOMPARE(blockBytes(rig->mutex, 113), kept ? floatBytes(0.0f) : floatBytes(1234.5f));
+        QCOMPARE(blockBytes(rig->mutex, 113), kept ? leFloat(0.0f) : leFloat(1234.5f));
         QStringList got;
         for (const QString &e : rig->log->events)
             if (e.startsWith("box:") || (e.startsWith("status:") && !e.startsWith("status:Передача параметра")))

@@ -7,19 +7,14 @@
 #include "requestanswersession.h"
 #include "simulatedterminal.h"
 #include "usberrors.h"
+#include "valuebytes.h"
 #include "zkconnectionswitcher.h"
 
 #include <QtTest>
 
 namespace {
 
-QByteArray le32(uint32_t v)
-{
-    QByteArray b(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        b[i] = char((v >> (8 * i)) & 0xFF);
-    return b;
-}
+using ValueBytes::le32;
 
 // A state answer: uuid, result, one unread byte, state id, length, value.
 QByteArray stateAnswer(uint32_t uuid, uint8_t result, uint16_t id, const QByteArray &value, int length = -1)

@@ -2,18 +2,13 @@
 // batch sizes and progress, absent parameters, wrong sizes, a link lost in
 // the middle of a batch, read-once parameters and the clamped setting.
 #include "handlerrig.h"
+#include "valuebytes.h"
 
 #include <cmath>
 
 namespace {
 
-QByteArray u16(uint16_t v)
-{
-    QByteArray b(2, '\0');
-    b[0] = char(v & 0xFF);
-    b[1] = char(v >> 8);
-    return b;
-}
+using ValueBytes::le16;
 
 } // namespace
 
@@ -70,7 +65,7 @@ class TstStateDownload : public QObject {
         if (rig->handler->isConnected() && buffer == connectedBuffer)
             return;
         rig->handler->stop_connection();
-        rig->term->setState(7, u16(buffer));
+        rig->term->setState(7, le16(buffer));
         rig->log->clear();
         QVERIFY(rig->connectUsb());
         connectedBuffer = buffer;

@@ -8,6 +8,7 @@
 #include "answersetsettingfilter.h"
 #include "answeruploadfilefilter.h"
 #include "kelmpayloads.h"
+#include "valuebytes.h"
 
 #include <QtTest>
 #include <memory>
@@ -23,18 +24,8 @@ void capture(QtMsgType, const QMessageLogContext &, const QString &msg)
     g_messages << msg;
 }
 
-QByteArray le32(uint32_t v)
-{
-    QByteArray b;
-    for (int i = 0; i < 4; ++i)
-        b.append(char(v >> (8 * i)));
-    return b;
-}
-
-QByteArray le16(uint16_t v)
-{
-    return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char(v >> 8));
-}
+using ValueBytes::le16;
+using ValueBytes::le32;
 
 // Type-2 answer to a read: uuid, result, spare byte, id, size, value bytes.
 QByteArray readAnswer(uint32_t uuid, uint16_t id, uint8_t size, int valueBytes)

@@ -9,6 +9,7 @@
 #include "simulatedterminal.h"
 #include "tea.h"
 #include "teamackey.h"
+#include "valuebytes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -83,12 +84,7 @@ QList<int> upload(Harness &h, const QByteArray &name, const QByteArray &data, in
     return results;
 }
 
-QByteArray floatBytes(float v)
-{
-    QByteArray b(4, '\0');
-    std::memcpy(b.data(), &v, 4);
-    return b;
-}
+using ValueBytes::leFloat;
 
 QString simPath()
 {
@@ -199,14 +195,14 @@ void TestTerminalSim::readAnswerLengths()
 void TestTerminalSim::writesAndCommands()
 {
     Harness h;
-    h.sim.setState(113, floatBytes(10.0f));
+    h.sim.setState(113, leFloat(10.0f));
     h.sim.setWriteResult(3369, 4);
     h.sim.setCommandResult(35, 2, QString::fromUtf8("Тест запущен"));
 
     CommandAnswer_t reply;
-    KelmPacket_t a = h.ask(setParam(7, 113, 0, floatBytes(0.0f)));
+    KelmPacket_t a = h.ask(setParam(7, 113, 0, leFloat(0.0f)));
     QCOMPARE(readCommandAnswer(a.usefulLoad, reply), NoError);
-    QCOMPARE(h.sim.state(113), floatBytes(0.0f));
+    QCOMPARE(h.sim.state(113), leFloat(0.0f));
     QVERIFY(!h.sim.hasSetting(113, 0));
 
     a = h.ask(setParam(8, 3369, 0, QByteArray(1, '\1')));

@@ -6,6 +6,7 @@
 #include "multifuncviewaproach.h"
 #include "reeferviewaproach.h"
 #include "tprintviewaproach.h"
+#include "valuebytes.h"
 
 #include <QTranslator>
 #include <QtEndian>
@@ -24,12 +25,7 @@ struct Record {
     int type;
 };
 
-QByteArray floatBytes(float v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
+using ValueBytes::leFloat;
 
 QByteArray bytes(std::initializer_list<uint8_t> list)
 {
@@ -157,8 +153,8 @@ private slots:
         QTest::newRow("u8") << "base" << one(bytes({200}), 1, 1) << "200" << n << "";
         QTest::newRow("u16") << "base" << one(bytes({0x34, 0x12}), 2, 2) << "4660" << n << "";
         QTest::newRow("u32 max") << "base" << one(bytes({0xff, 0xff, 0xff, 0xff}), 4, 3) << "4294967295" << n << "";
-        QTest::newRow("float 1.5") << "base" << one(floatBytes(1.5f), 4, 4) << "1.5" << n << "";
-        QTest::newRow("float 1e7") << "base" << one(floatBytes(10000000.0f), 4, 4) << "1e+07" << n << "";
+        QTest::newRow("float 1.5") << "base" << one(leFloat(1.5f), 4, 4) << "1.5" << n << "";
+        QTest::newRow("float 1e7") << "base" << one(leFloat(10000000.0f), 4, 4) << "1e+07" << n << "";
         QTest::newRow("flag byte 2") << "base" << one(bytes({2}), 1, 7) << "1" << n << "";
         QTest::newRow("flag byte 0") << "base" << one(bytes({0}), 1, 7) << "0" << n << "";
         QTest::newRow("raw") << "base" << one(bytes({1, 2}), 2, 6) << "" << n << "";
@@ -230,7 +226,7 @@ private slots:
 
         // The multi-sensor's records: two floats, the input state bits, the configuration code.
         const auto multi = [](uint8_t bits, uint8_t config) {
-            return QList<Record> {{floatBytes(-4.5f), 4, 4}, {floatBytes(61.25f), 4, 4}, {bytes({bits}), 1, 1},
+            return QList<Record> {{leFloat(-4.5f), 4, 4}, {leFloat(61.25f), 4, 4}, {bytes({bits}), 1, 1},
                                   {bytes({config}), 1, 1}};
         };
         QTest::newRow("multi switch on") << "multi 3" << multi(0x04, 1) << "ON" << "Switch 3" << "";
@@ -292,7 +288,7 @@ private slots:
         QTest::newRow("digit empty list") << "ibox digit 0" << QList<Record>() << u << n << shortList;
 
         const auto analog = [](uint8_t flags) {
-            return QList<Record> {{floatBytes(2.5f), 4, 4}, {bytes({flags}), 1, 1}};
+            return QList<Record> {{leFloat(2.5f), 4, 4}, {bytes({flags}), 1, 1}};
         };
         QTest::newRow("analog 0 on") << "ibox analog 0" << analog(0x80) << "2.5" << n << "";
         QTest::newRow("analog 0 disabled") << "ibox analog 0" << analog(0x7f) << "Датчик отключен" << n << "";

@@ -3,6 +3,7 @@
 #include "demoprofile.h"
 #include "demoterminal.h"
 #include "simulatedterminal.h"
+#include "valuebytes.h"
 
 #include <cstring>
 
@@ -13,13 +14,7 @@ QByteArray field(const QByteArray &text, int size)
     return text.left(size).leftJustified(size, '\0');
 }
 
-QByteArray le(uint32_t v, int width)
-{
-    QByteArray b(width, '\0');
-    for (int i = 0; i < width; ++i)
-        b[i] = char((v >> (8 * i)) & 0xff);
-    return b;
-}
+using ValueBytes::le;
 
 struct DemoServer {
     const char *address;

@@ -1,6 +1,9 @@
 // The check editor: what each shape shows and the exact bytes it leaves in its storage.
 #include "settings/check_edit_widget.h"
 
+#include "guardedstorage.h"
+#include "valuebytes.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLayout>
@@ -14,40 +17,8 @@ namespace {
 
 enum Shape { CheckAndSpin, CheckOnly, SpinOnly };
 
-const uint8_t Guard = 0xA5;
-const int GuardSize = 4;
-
-// A storage of `width` bytes between guard bytes that must never change.
-struct GuardedStorage {
-    explicit GuardedStorage(const QByteArray &initial) : width(initial.size())
-    {
-        bytes = QByteArray(GuardSize, char(Guard)) + initial + QByteArray(GuardSize, char(Guard));
-    }
-    uint8_t *value() { return reinterpret_cast<uint8_t *>(bytes.data()) + GuardSize; }
-    QByteArray stored() const { return bytes.mid(GuardSize, width); }
-    bool guardsIntact() const
-    {
-        return bytes.left(GuardSize) == QByteArray(GuardSize, char(Guard))
-               && bytes.right(GuardSize) == QByteArray(GuardSize, char(Guard));
-    }
-    int width;
-    QByteArray bytes;
-};
-
-QByteArray le(quint64 v, int width)
-{
-    QByteArray b;
-    for (int i = 0; i < width; ++i)
-        b.append(char((v >> (8 * i)) & 0xff));
-    return b;
-}
-
-QByteArray leFloat(float f)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(f, b.data());
-    return b;
-}
+using ValueBytes::le;
+using ValueBytes::leFloat;
 
 int widthOf(int dataType)
 {

@@ -2,6 +2,7 @@
 #include "settings/combo_widget.h"
 
 #include "guardedstorage.h"
+#include "valuebytes.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -14,20 +15,8 @@
 
 namespace {
 
-QByteArray le(quint64 v, int width)
-{
-    QByteArray b;
-    for (int i = 0; i < width; ++i)
-        b.append(char((v >> (8 * i)) & 0xff));
-    return b;
-}
-
-QByteArray leFloat(float f)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(f, b.data());
-    return b;
-}
+using ValueBytes::le;
+using ValueBytes::leFloat;
 
 QStringList items(int n)
 {

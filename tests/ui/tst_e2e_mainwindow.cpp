@@ -12,6 +12,7 @@
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
 #include "terminalport.h"
+#include "valuebytes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,12 +31,7 @@
 
 namespace {
 
-QByteArray le32(quint32 v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
+using ValueBytes::le32;
 
 struct Program : ProgramFixture {
     Program()

@@ -13,6 +13,7 @@
 #include "terminalonpty.h"
 #include "terminalport.h"
 #include "usb_handler.h"
+#include "valuebytes.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -32,19 +33,8 @@ public:
 
 namespace {
 
-QByteArray le32(quint32 v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
-
-QByteArray f32(float v)
-{
-    QByteArray b(4, '\0');
-    std::memcpy(b.data(), &v, 4);
-    return b;
-}
+using ValueBytes::le32;
+using ValueBytes::leFloat;
 
 QString cell(QWidget *w, int row, int col)
 {
@@ -157,9 +147,9 @@ private slots:
         p.terminal.setState(1652, le32(0x5));
         p.terminal.setState(1661, le32(0x80000000u));
         p.terminal.setState(1520, QByteArray(1, '\1'));
-        p.terminal.setState(1521, f32(21.257f));
+        p.terminal.setState(1521, leFloat(21.257f));
         p.terminal.setState(1523, QByteArray(1, char(80)));
-        p.terminal.setState(1526, f32(150.0f));
+        p.terminal.setState(1526, leFloat(150.0f));
         p.terminal.setSetting(3101, 0, QByteArray::fromHex("3c00e80314"));
         TerminalOnPty pty(&p.terminal);
         TerminalPort lister(pty.path());
@@ -188,7 +178,7 @@ private slots:
         QCOMPARE(cell(loraPage, 2, 1), QStringLiteral("Уровень сигнала, дБм: -59"));
         QCOMPARE(cell(loraPage, 9, 0), QStringLiteral("Температура: обрыв датчика температуры"));
         // Refreshed as the terminal's values move.
-        p.terminal.setState(1521, f32(-3.004f));
+        p.terminal.setState(1521, leFloat(-3.004f));
         QTRY_COMPARE_WITH_TIMEOUT(cell(loraPage, 2, 0), QStringLiteral("Температура: -3"), 10000);
 
         auto *reset = loraPage->findChild<QPushButton *>();

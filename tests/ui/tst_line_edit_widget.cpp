@@ -2,6 +2,7 @@
 #include "settings/line_edit_widget.h"
 
 #include "guardedstorage.h"
+#include "valuebytes.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -19,12 +20,7 @@ QByteArray hex(const char *digits)
     return QByteArray::fromHex(digits);
 }
 
-QByteArray leFloat(float f)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(f, b.data());
-    return b;
-}
+using ValueBytes::leFloat;
 
 QByteArray cp1251(const char *utf8, int size)
 {

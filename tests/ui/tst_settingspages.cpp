@@ -14,6 +14,7 @@
 #include "settings/settingfield.h"
 #include "settings/sleepsettingspage.h"
 #include "settingsimage.h"
+#include "valuebytes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,19 +62,8 @@ void put(uint16_t id, uint16_t index, int offset, const QByteArray &value)
     std::memcpy(field(id, index, offset, value.size()), value.constData(), size_t(value.size()));
 }
 
-QByteArray leFloat(float f)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(f, b.data());
-    return b;
-}
-
-QByteArray le32(quint32 v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
+using ValueBytes::le32;
+using ValueBytes::leFloat;
 
 // The check editors laid out in a page's container, in page order.
 QList<check_edit_widget *> laidOut(QWidget *container)

@@ -2,6 +2,7 @@
 #include "csystem.h"
 #include "state/state_item.h"
 #include "state/staterows.h"
+#include "valuebytes.h"
 
 #include <QDateTime>
 #include <QMutex>
@@ -13,19 +14,8 @@ Q_DECLARE_METATYPE(StateItemDescr_t::Kind)
 
 namespace {
 
-QByteArray le32(quint32 v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
-
-QByteArray leFloat(float v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
+using ValueBytes::le32;
+using ValueBytes::leFloat;
 
 QDateTime local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
