@@ -7,6 +7,7 @@
 #include "settings/action_dialog.h"
 #include "settings/combo_widget.h"
 #include "settings/line_edit_widget.h"
+#include "scenariotrigger.h"
 #include "settingsimage.h"
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
@@ -43,20 +44,6 @@ QList<QPair<Key, QByteArray>> imageItems(const QByteArray &image)
         at += SettingsImage::ITEM_HEAD_SIZE + size;
     }
     return items;
-}
-
-QByteArray trigger(uint16_t s1, float v1, uint8_t c1, uint8_t andFlag, uint16_t s2, float v2, uint8_t c2)
-{
-    QByteArray b(15, '\0');
-    auto *p = reinterpret_cast<uchar *>(b.data());
-    qToLittleEndian<quint16>(s1, p);
-    qToLittleEndian<float>(v1, p + 2);
-    p[6] = c1;
-    p[7] = andFlag;
-    qToLittleEndian<quint16>(s2, p + 8);
-    qToLittleEndian<float>(v2, p + 10);
-    p[14] = c2;
-    return b;
 }
 
 constexpr uint8_t CanType = 36;

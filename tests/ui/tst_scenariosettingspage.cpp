@@ -5,6 +5,7 @@
 #include "pagefixture.h"
 #include "settings/scenario_widget.h"
 #include "settings/scenariosettingspage.h"
+#include "scenariotrigger.h"
 #include "settingsimage.h"
 #include "state/pagestyle.h"
 
@@ -29,14 +30,8 @@ namespace {
 
 void writeTrigger(int n, uint16_t s1, float v1, uint8_t c1, uint8_t andFlag, uint16_t s2, float v2, uint8_t c2)
 {
-    uint8_t *p = System.settings.scenarios[n];
-    qToLittleEndian<quint16>(s1, p);
-    qToLittleEndian<float>(v1, p + 2);
-    p[6] = c1;
-    p[7] = andFlag;
-    qToLittleEndian<quint16>(s2, p + 8);
-    qToLittleEndian<float>(v2, p + 10);
-    p[14] = c2;
+    const QByteArray t = trigger(s1, v1, c1, andFlag, s2, v2, c2);
+    std::memcpy(System.settings.scenarios[n], t.constData(), size_t(t.size()));
 }
 
 } // namespace
