@@ -10,6 +10,7 @@
 #include "csystem.h"
 #include "csystemdataobj.h"
 #include "demoterminal.h"
+#include "filebytes.h"
 #include "memorykeystore.h"
 #include "scriptedprompts.h"
 #include "serialportlister.h"
@@ -79,12 +80,6 @@ QList<int> irqLevels(const QSignalSpy &spy)
     for (const QList<QVariant> &args : spy)
         levels << int(args.at(0).value<CmdIrqPermitLevel_t>());
     return levels;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QByteArray utf16(const QString &text)

@@ -4,6 +4,7 @@
 
 #include "csystem.h"
 #include "csystemdataobj.h"
+#include "filebytes.h"
 #include "scriptedprompts.h"
 #include "settingsimage.h"
 #include "workingfolder.h"
@@ -40,18 +41,6 @@ struct Fixture : WorkingFolder {
     ScriptedPrompts prompts;
     std::unique_ptr<MainWindow> w;
 };
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 QList<int> irqLevels(const QSignalSpy &spy)
 {

@@ -1,6 +1,7 @@
 // The settings file on the PC: round trips per device type and the files that only partly fit.
 #include "csystemdataobj.h"
 #include "devicetypetable.h"
+#include "filebytes.h"
 #include "settingsfile.h"
 
 #include <QFile>
@@ -23,18 +24,6 @@ void fillSettings(uint8_t seed)
 QByteArray settingsBytes()
 {
     return QByteArray(reinterpret_cast<const char *>(&System.settings), sizeof System.settings);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 QByteArray element(uint16_t id, uint16_t index)

@@ -2,6 +2,8 @@
 // must be refused without touching them.
 #include "settingssaver.h"
 
+#include "filebytes.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,18 +30,6 @@ const char FixtureHex[] =
 QByteArray fixture()
 {
     return QByteArray::fromHex(FixtureHex);
-}
-
-bool writeFile(const QString& name, const QByteArray& bytes)
-{
-    QFile f(name);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
