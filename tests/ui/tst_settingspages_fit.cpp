@@ -10,9 +10,11 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
@@ -20,6 +22,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -144,6 +147,60 @@ private slots:
             QCOMPARE(row->width(), 320);
         }
         QCOMPARE(fields, 10);
+    }
+
+    // Each scenario row's action button stands inside the page, not past its right edge.
+    void scenarioActionButtonsInsideThePage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<uint16_t>("sensor");
+        // No sensor chosen, and the speed, a float whose value boxes take the widest range.
+        QTest::newRow("Russian, no sensor") << 0 << uint16_t(0);
+        QTest::newRow("English, no sensor") << 1 << uint16_t(0);
+        QTest::newRow("Russian, speed and speed") << 0 << uint16_t(103);
+        QTest::newRow("English, speed and speed") << 1 << uint16_t(103);
+    }
+    void scenarioActionButtonsInsideThePage()
+    {
+        QFETCH(int, language);
+        QFETCH(uint16_t, sensor);
+        Window win(36, 1 - language);
+        uint8_t *record = System.settings.scenarios[0];
+        std::memset(record, 0, 15);
+        std::memcpy(record, &sensor, 2);
+        record[7] = sensor ? 1 : 0;
+        std::memcpy(record + 8, &sensor, 2);
+        // The page built anew from the record, as after a read.
+        win.get<QComboBox>("LanguageCombo")->setCurrentIndex(language);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto *view = qobject_cast<QTreeView *>(win.showTab("SetScenariesView"));
+        QVERIFY(view);
+        const QString action = language ? QStringLiteral("Action") : QStringLiteral("Действие");
+        int buttons = 0;
+        for (QPushButton *button : view->viewport()->findChildren<QPushButton *>()) {
+            if (button->text() != action)
+                continue;
+            ++buttons;
+            const QRect inView(button->mapTo(view->viewport(), QPoint(0, 0)), button->size());
+            QVERIFY2(inView.right() < view->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 ends at %2 of %3").arg(action).arg(inView.right()).arg(view->viewport()->width())));
+            break;
+        }
+        QVERIFY(buttons > 0);
+    }
+
+    // A window wider than the rows: the frames take what they want and no more, as before.
+    void scenarioFramesInAWideWindowTakeWhatTheyWant()
+    {
+        Window win(36, 0);
+        auto *view = qobject_cast<QTreeView *>(win.showTab("SetScenariesView"));
+        QVERIFY(view);
+        win.w->resize(1600, 645);
+        QTest::qWait(50);
+        auto *frame = view->indexWidget(view->model()->index(0, 1));
+        QVERIFY(frame);
+        QCOMPARE(frame->width(), frame->sizeHint().width());
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
     }
 };
 

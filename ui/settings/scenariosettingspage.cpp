@@ -4,6 +4,9 @@
 #include "scenario_widget.h"
 #include "state/pagestyle.h"
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +14,60 @@
 #include <QMutexLocker>
 #include <QStandardItemModel>
 #include <QTreeView>
+
+#include <algorithm>
+
+namespace {
+
+// The frames' column: as wide as the frames want while the page has the room, else as wide as
+// the page, but never narrower than the frames' controls can shrink to (the view scrolls past
+// that), so each row's action button stays in sight at the window's usual sizes.
+class FrameColumnFit : public QObject {
+public:
+    FrameColumnFit(QTreeView *view, int wanted, int least, QObject *owner)
+        : QObject(owner), m_view(view), m_wanted(wanted), m_least(std::min(least, wanted))
+    {
+        view->viewport()->installEventFilter(this);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        const int room = m_view->viewport()->width() - m_view->header()->sectionSize(0);
+        m_view->header()->resizeSection(1, std::max(m_least, std::min(room, m_wanted)));
+    }
+
+    QTreeView *m_view;
+    int m_wanted;
+    int m_least;
+};
+
+// When the row is short of room the sensor lists give up to half their width, and value
+// boxes sized for the widest range down to what a few digits need.
+constexpr int ValueBoxLeast = 90;
+
+void letShrink(QFrame *frame)
+{
+    for (const char *name : {"sensor1", "sensor2"}) {
+        if (auto *list = frame->findChild<QComboBox *>(QLatin1String(name)))
+            list->setMinimumWidth(list->sizeHint().width() / 2);
+    }
+    for (const char *name : {"value1", "value2"}) {
+        if (auto *box = frame->findChild<QDoubleSpinBox *>(QLatin1String(name)))
+            box->setMinimumWidth(std::min(box->sizeHint().width(), ValueBoxLeast));
+    }
+}
+
+} // namespace
 
 void ScenarioSettingsPage::build(const PageBuildContext &ctx, QTreeView *view)
 {
@@ -27,6 +84,7 @@ void ScenarioSettingsPage::build(const PageBuildContext &ctx, QTreeView *view)
     QStandardItemModel *sensors =
             count > 0 ? scenario_widget::sensorModel(ctx.mutex, ctx.block, ctx.exchange, ctx.language, ctx.modelHolder)
                       : nullptr;
+    int least = 0;
     for (int n = 0; n < count; ++n) {
         auto *number = new QLabel(QStringLiteral("<b>%1</b>").arg(n + 1), ctx.widgetHolder);
         auto *editor = new scenario_widget(ctx.mutex, ctx.block, ctx.exchange, ctx.language, uint8_t(n),
@@ -38,6 +96,8 @@ void ScenarioSettingsPage::build(const PageBuildContext &ctx, QTreeView *view)
         auto *frame = new QFrame(ctx.widgetHolder);
         frame->setLayout(editor->layout());
         frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+        letShrink(frame);
+        least = std::max(least, frame->minimumSizeHint().width());
         view->setIndexWidget(model->index(n, 0), number);
         view->setIndexWidget(model->index(n, 1), frame);
     }
@@ -45,4 +105,6 @@ void ScenarioSettingsPage::build(const PageBuildContext &ctx, QTreeView *view)
     view->setStyle(PageStyle::fusion());
     view->header()->resizeSections(QHeaderView::ResizeToContents);
     view->header()->resizeSection(0, 50);
+    if (count > 0)
+        new FrameColumnFit(view, view->header()->sectionSize(1), least, ctx.modelHolder);
 }
