@@ -10,6 +10,7 @@
 #include "state/intnrfstatewidget.h"
 #include "state/lorasensstatewidget.h"
 #include "state/nrfbeaconsstatewidget.h"
+#include "tabpages.h"
 #include "terminalonpty.h"
 #include "terminalport.h"
 #include "usb_handler.h"
@@ -54,19 +55,11 @@ struct Program : ProgramFixture {
         start();
     }
     QTabWidget *stateTabs() const { return get<QTabWidget>("sysStateTabs"); }
-    QStringList stateTitles() const
-    {
-        QStringList titles;
-        for (int i = 0; i < stateTabs()->count(); ++i)
-            titles << stateTabs()->tabText(i);
-        return titles;
-    }
+    QStringList stateTitles() const { return tabTitles(stateTabs()); }
     template <typename T>
     T *page(const QString &title) const
     {
-        const int i = stateTitles().indexOf(title);
-        auto *area = i >= 0 ? qobject_cast<QScrollArea *>(stateTabs()->widget(i)) : nullptr;
-        return area ? qobject_cast<T *>(area->widget()) : nullptr;
+        return scrolledPage<T>(stateTabs(), title);
     }
     void showTab(const QString &title)
     {

@@ -8,6 +8,7 @@
 #include "devicetypetable.h"
 #include "scriptedprompts.h"
 #include "settingssaver.h"
+#include "tabpages.h"
 #include "usb_handler.h"
 #include "workingfolder.h"
 
@@ -41,14 +42,6 @@ int rowOf(uint8_t type)
             return i;
     }
     return -1;
-}
-
-QStringList tabTitles(QTabWidget *tabs, int from = 0)
-{
-    QStringList titles;
-    for (int i = from; i < tabs->count(); ++i)
-        titles << tabs->tabText(i);
-    return titles;
 }
 
 struct Window : WorkingFolder {

@@ -6,6 +6,7 @@
 #include "csystemdataobj.h"
 #include "devicetypetable.h"
 #include "scriptedprompts.h"
+#include "tabpages.h"
 #include "workingfolder.h"
 
 #include <QComboBox>
@@ -52,14 +53,6 @@ int rowOf(uint8_t type)
             return i;
     }
     return -1;
-}
-
-QStringList tabTitles(QTabWidget *tabs)
-{
-    QStringList titles;
-    for (int i = 0; i < tabs->count(); ++i)
-        titles << tabs->tabText(i);
-    return titles;
 }
 
 // Which top-level rows of the view are expanded.

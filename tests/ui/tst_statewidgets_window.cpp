@@ -10,6 +10,7 @@
 #include "state/intnrfstatewidget.h"
 #include "state/lorasensstatewidget.h"
 #include "state/nrfbeaconsstatewidget.h"
+#include "tabpages.h"
 #include "workingfolder.h"
 
 #include <QComboBox>
@@ -55,20 +56,12 @@ struct Window : WorkingFolder {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QTabWidget *stateTabs() const { return w->findChild<QTabWidget *>(QStringLiteral("sysStateTabs")); }
-    QStringList stateTitles() const
-    {
-        QStringList titles;
-        for (int i = 0; i < stateTabs()->count(); ++i)
-            titles << stateTabs()->tabText(i);
-        return titles;
-    }
+    QStringList stateTitles() const { return tabTitles(stateTabs()); }
     // The content of the state tab titled `title`.
     template <typename T>
     T *page(const QString &title) const
     {
-        const int i = stateTitles().indexOf(title);
-        auto *area = i >= 0 ? qobject_cast<QScrollArea *>(stateTabs()->widget(i)) : nullptr;
-        return area ? qobject_cast<T *>(area->widget()) : nullptr;
+        return scrolledPage<T>(stateTabs(), title);
     }
 
     ScriptedPrompts prompts;
