@@ -36,19 +36,7 @@ uint16_t u16At(const QByteArray &b, int at)
     return uint16_t(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8));
 }
 
-// The items of a SETTINGS image: MAC, "SETTINGS", eight zero bytes, then id, index, size, value.
-Items itemsOf(const QByteArray &image)
-{
-    Items items;
-    int at = 24;
-    while (at + 6 <= image.size()) {
-        const uint16_t size = u16At(image, at + 4);
-        items.insert({u16At(image, at), u16At(image, at + 2)}, image.mid(at + 6, size));
-        at += 6 + size;
-    }
-    return items;
-}
-
+// The items of a "BASE" file, one after another: id, index, size, value.
 Items itemsOfBase(const QByteArray &base)
 {
     Items items;
@@ -59,6 +47,12 @@ Items itemsOfBase(const QByteArray &base)
         at += 6 + size;
     }
     return items;
+}
+
+// The items of a SETTINGS image: MAC, "SETTINGS" and eight zero bytes, then the items as in "BASE".
+Items itemsOf(const QByteArray &image)
+{
+    return itemsOfBase(image.mid(24));
 }
 
 QByteArray padded(const QByteArray &text, int size)
