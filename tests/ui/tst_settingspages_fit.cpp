@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -201,6 +202,40 @@ private slots:
         QVERIFY(frame);
         QCOMPARE(frame->width(), frame->sizeHint().width());
         QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    }
+
+    // The LoRa reader's interface list stands next to its label, in sight, not at the end of the sensor rows.
+    void loraInterfaceListNextToItsLabel_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Russian") << 0;
+        QTest::newRow("English") << 1;
+    }
+    void loraInterfaceListNextToItsLabel()
+    {
+        QFETCH(int, language);
+        Window win(36, language);
+        auto *tabs = win.get<QTabWidget>("sysSettingsTabs");
+        QScrollArea *area = nullptr;
+        for (int i = 0; i < tabs->count() && !area; ++i) {
+            auto *a = qobject_cast<QScrollArea *>(tabs->widget(i));
+            if (a && a->widget() && a->widget()->inherits("lorasenssettingswidget")) {
+                tabs->setCurrentIndex(i);
+                area = a;
+            }
+        }
+        QVERIFY(area);
+        QTest::qWait(50);
+        auto *list = area->widget()->findChild<QComboBox *>();
+        QVERIFY(list);
+        QLabel *label = list->parentWidget()->findChild<QLabel *>();
+        QVERIFY(label);
+        const QRect inView(list->mapTo(area->viewport(), QPoint(0, 0)), list->size());
+        QVERIFY2(inView.right() < area->viewport()->width(),
+                 qPrintable(QStringLiteral("list ends at %1 of %2").arg(inView.right()).arg(area->viewport()->width())));
+        const int gap = list->mapTo(area->widget(), QPoint(0, 0)).x()
+                - label->mapTo(area->widget(), QPoint(label->width(), 0)).x();
+        QVERIFY2(gap < 20, qPrintable(QStringLiteral("%1 px between the label and its list").arg(gap)));
     }
 };
 

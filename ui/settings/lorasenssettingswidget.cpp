@@ -56,7 +56,8 @@ lorasenssettingswidget::lorasenssettingswidget(QMutex *mutex, bool showInterface
         c.items = QStringList{tr("Выключен"), QStringLiteral("RS-232"), QStringLiteral("RS-485")};
         auto *combo = new combo_widget(m_mutex, c, this);
         connect(this, &lorasenssettingswidget::update_set_views, combo, &combo_widget::Get_data);
-        layout->addWidget(combo);
+        // At its own width: across the long sensor rows the list would stand far from its label.
+        layout->addWidget(combo, 0, Qt::AlignLeft);
     }
 
     auto spinRow = [this](const QString &label, uint8_t *value, int min, int max) {
