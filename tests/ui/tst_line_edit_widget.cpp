@@ -69,6 +69,11 @@ private slots:
         QTest::newRow("text empty") << 0 << 5 << QString() << QByteArray(5, '\0') << QString();
         QTest::newRow("float") << 1 << 4 << QString() << leFloat(55.75f) << "55.75";
         QTest::newRow("float zero") << 1 << 4 << QString() << leFloat(0) << "0";
+        // A float not exactly a decimal shows the decimals that read back as it, not its double's digits.
+        QTest::newRow("float latitude") << 1 << 4 << QString() << leFloat(55.75222f) << "55.75222";
+        QTest::newRow("float negative longitude") << 1 << 4 << QString() << leFloat(-122.41942f) << "-122.41942";
+        QTest::newRow("float smallest step") << 1 << 4 << QString() << leFloat(0.00001f) << "0.00001";
+        QTest::newRow("float tenth") << 1 << 4 << QString() << leFloat(0.1f) << "0.1";
         QTest::newRow("bytes last first") << 2 << 3 << QString() << hex("2c1b0a") << "0a1b2c";
         QTest::newRow("key masked upper case") << 2 << 8 << ">HHHHHHHHHHHHHHHH" << hex("0102030405060708")
                                                << "0807060504030201";

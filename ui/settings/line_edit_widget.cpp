@@ -44,6 +44,20 @@ int hexDigit(QChar c)
     return -1;
 }
 
+// The fewest decimals that read back as the same float: a float widened to double would
+// show digits nobody typed (55.75222 as 55.752220153808594), more than the geozone fields'
+// validator lets the user edit.
+QString floatText(float value)
+{
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        const QString text = QString::number(double(value), 'f', decimals);
+        bool ok = false;
+        if (QLocale::c().toFloat(text, &ok) == value && ok)
+            return text;
+    }
+    return QVariant(value).toString();
+}
+
 } // namespace
 
 line_edit_widget::line_edit_widget(QMutex *mutex, const LineEditDescr_t &descr, QWidget *parent)
@@ -113,7 +127,7 @@ QString line_edit_widget::textFromBytes(const QByteArray &bytes) const
         return zero < 0 ? text : text.left(zero);
     }
     case 1:
-        return QVariant(qFromLittleEndian<float>(bytes.constData())).toString();
+        return floatText(qFromLittleEndian<float>(bytes.constData()));
     case 2:
     case 3: {
         QByteArray reversed(bytes.size(), '\0');
