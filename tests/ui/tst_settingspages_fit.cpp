@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QValidator>
 #include <QtTest>
 
 #include <cstring>
@@ -148,6 +149,53 @@ private slots:
             QCOMPARE(row->width(), 320);
         }
         QCOMPARE(fields, 10);
+    }
+
+    // Geozone coordinates show as typed, whole, inside their cells, and stay editable under the fields' validator.
+    void geozoneCoordinatesShowWhole_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<float>("latitude");
+        QTest::addColumn<float>("longitude");
+        QTest::addColumn<QString>("latitudeText");
+        QTest::addColumn<QString>("longitudeText");
+        QTest::newRow("Moscow, Russian") << 0 << 55.75222f << 37.61556f << "55.75222" << "37.61556";
+        // The float nearest to -179.99999 reads -179.99998 at five decimals: the field shows what is stored.
+        QTest::newRow("far west, English") << 1 << -89.99999f << -179.99999f << "-89.99999" << "-179.99998";
+    }
+    void geozoneCoordinatesShowWhole()
+    {
+        QFETCH(int, language);
+        QFETCH(float, latitude);
+        QFETCH(float, longitude);
+        QFETCH(QString, latitudeText);
+        QFETCH(QString, longitudeText);
+        Window win(36, language);
+        std::memcpy(System.settings.geozones[0], &latitude, 4);
+        std::memcpy(System.settings.geozones[0] + 4, &longitude, 4);
+        QMetaObject::invokeMethod(win.w.get(), "update_set_views");
+        auto *view = qobject_cast<QTreeView *>(win.showTab("SetGeozoneView"));
+        QVERIFY(view);
+        const QString expected[] = {latitudeText, longitudeText};
+        for (int column = 1; column <= 2; ++column) {
+            const QModelIndex cell = view->model()->index(1, column);
+            QWidget *editor = view->indexWidget(cell);
+            QVERIFY(editor);
+            auto *edit = editor->findChild<QLineEdit *>();
+            QCOMPARE(edit->text(), expected[column - 1]);
+            QString text = edit->text();
+            int pos = 0;
+            QCOMPARE(edit->validator()->validate(text, pos), QValidator::Acceptable);
+            QVERIFY2(textRoom(edit) >= edit->fontMetrics().horizontalAdvance(edit->text()),
+                     qPrintable(QStringLiteral("%1: %2 px").arg(edit->text()).arg(textRoom(edit))));
+            const QRect inView(edit->mapTo(view->viewport(), QPoint(0, 0)), edit->size());
+            QVERIFY2(view->visualRect(cell).contains(inView),
+                     qPrintable(QStringLiteral("column %1: field %2,%3 %4x%5 outside its cell %6,%7 %8x%9")
+                                        .arg(column)
+                                        .arg(inView.x()).arg(inView.y()).arg(inView.width()).arg(inView.height())
+                                        .arg(view->visualRect(cell).x()).arg(view->visualRect(cell).y())
+                                        .arg(view->visualRect(cell).width()).arg(view->visualRect(cell).height())));
+        }
     }
 
     // Each scenario row's action button stands inside the page, not past its right edge.

@@ -1,6 +1,7 @@
 #include "geozonesettingspage.h"
 
 #include "check_edit_widget.h"
+#include "fieldwidth.h"
 #include "line_edit_widget.h"
 #include "settingfield.h"
 #include "state/pagestyle.h"
@@ -11,6 +12,8 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVector>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,9 +68,13 @@ void GeozoneSettingsPage::build(const PageBuildContext &ctx, QTreeView *view)
     model->appendRow({titleItem(tr("Наименование геозоны"), Qt::AlignLeft), titleItem(tr("Широта"), centred),
                       titleItem(tr("Долгота"), centred), titleItem(tr("Радиус, м."), centred)});
 
+    QWidget *columns[3] = {};
     for (int i = 0; i < zones.size(); ++i) {
         auto *latitude = new line_edit_widget(ctx.mutex, coordinate(zones[i].latitude), ctx.widgetHolder);
         auto *longitude = new line_edit_widget(ctx.mutex, coordinate(zones[i].longitude), ctx.widgetHolder);
+        // Room for the longest coordinate the fields take.
+        FieldWidth::hold(latitude, QStringLiteral("-180.00000"));
+        FieldWidth::hold(longitude, QStringLiteral("-180.00000"));
         CheckEditDescr_t r;
         r.value = zones[i].radius;
         r.data_type = 3;
@@ -84,8 +91,18 @@ void GeozoneSettingsPage::build(const PageBuildContext &ctx, QTreeView *view)
         view->setIndexWidget(model->index(row, 1), latitude);
         view->setIndexWidget(model->index(row, 2), longitude);
         view->setIndexWidget(model->index(row, 3), radius);
+        columns[0] = latitude;
+        columns[1] = longitude;
+        columns[2] = radius;
     }
 
     view->setStyle(PageStyle::fusion());
     view->header()->resizeSection(0, 400);
+    // The editors' columns as wide as the editors need: narrower, they are cut at the cell's edge.
+    for (int c = 0; c < 3; ++c) {
+        if (columns[c]) {
+            const int needed = columns[c]->minimumSizeHint().width();
+            view->header()->resizeSection(c + 1, std::max(view->header()->sectionSize(c + 1), needed));
+        }
+    }
 }

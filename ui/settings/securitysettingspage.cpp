@@ -1,7 +1,7 @@
 #include "securitysettingspage.h"
 
 #include "check_edit_widget.h"
-#include "hexfieldwidth.h"
+#include "fieldwidth.h"
 #include "line_edit_widget.h"
 #include "settingfield.h"
 #include "state/pagestyle.h"
@@ -112,7 +112,7 @@ void SecuritySettingsPage::build(const PageBuildContext &ctx, QTreeView *view)
                     ctx.widgetHolder);
             QObject::connect(ctx.window, SIGNAL(update_set_views()), editor, SLOT(Get_data()));
             // 320 pixels, unless the label and all 16 digits need more.
-            HexFieldWidth::fit(editor, 16, 320);
+            FieldWidth::fitHex(editor, 16, 320);
             auto *remove = new QPushButton(tr("Удалить"), ctx.widgetHolder);
             QObject::connect(remove, SIGNAL(clicked(bool)), editor, SLOT(Clear()));
             layout->addWidget(editor);
