@@ -235,6 +235,7 @@ private:
     bool askCanFwAccount();
     void makeLinks();
     void retranslateWindow(uint8_t language);
+    QString canInfoText(const TCan_state& canState) const;
     // The window's controls back as after an operation, the page buttons left as they are.
     void unlockWindowControls();
     // Commands whose start locks the window's controls (the others lock the page buttons).
@@ -276,6 +277,10 @@ private:
     QTextCodec* m_logCodec = nullptr;
     QPointer<QLabel> m_canInfoLabel;
     QString m_canInfoText;
+    // What the CAN information text was made from, so a language switch can say it again.
+    enum class CanInfoSource { None, Read, Failed };
+    CanInfoSource m_canInfoSource = CanInfoSource::None;
+    TCan_state m_canInfoRead {};
     connection_window* m_connectionWindow = nullptr;
     QString m_connectedDeviceName;
     QMap<uint16_t, uint16_t> m_devTypeMap;

@@ -93,6 +93,7 @@ void MainWindow::if_Device_connected()
 void MainWindow::if_Device_disconnected(bool lost)
 {
     m_canInfoText.clear();
+    m_canInfoSource = CanInfoSource::None;
     if (lost)
         Prompts::show(this, QMessageBox::Critical, tr("Ошибка"),
                       tr("Потеряно соединение с устройством, проверьте подключение"));

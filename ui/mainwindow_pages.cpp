@@ -320,6 +320,11 @@ void MainWindow::retranslateWindow(uint8_t language)
     }
     ui->retranslateUi(this);
     emit retranslate(language);
+    // The CAN information was put into words in the language of its read.
+    if (m_canInfoSource == CanInfoSource::Read)
+        m_canInfoText = canInfoText(m_canInfoRead);
+    else if (m_canInfoSource == CanInfoSource::Failed)
+        m_canInfoText = tr("Отсутствует");
     m_connectionWindow->retranslate(language);
     if (m_confDialog)
         m_confDialog->retranslateUi();

@@ -51,6 +51,7 @@ void MainWindow::if_log_data(QByteArray data)
 
 void MainWindow::if_can_upd_fail()
 {
+    m_canInfoSource = CanInfoSource::Failed;
     m_canInfoText = tr("Отсутствует");
     if (m_canInfoLabel)
         m_canInfoLabel->setText(tr("Информация о CAN-процессоре") + QStringLiteral(": \n") + m_canInfoText);
@@ -74,6 +75,15 @@ void MainWindow::if_can_info(TCan_state canState)
     std::memcpy(&m_canBootInf, &canState.can_boot_inf, sizeof(m_canBootInf));
     if (devFeature(9) == 0)
         return;
+    m_canInfoSource = CanInfoSource::Read;
+    m_canInfoRead = canState;
+    m_canInfoText = canInfoText(canState);
+    if (m_canInfoLabel)
+        m_canInfoLabel->setText(tr("Информация о CAN-процессоре") + QStringLiteral(": \n") + m_canInfoText);
+}
+
+QString MainWindow::canInfoText(const TCan_state& canState) const
+{
     const uint8_t* b = canState.can_boot_inf.data;
     auto hex2 = [](uint8_t v) { return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')); };
     QString text = tr("Версия процессора") + QStringLiteral(": X0%1-%2-%3\n").arg(int(b[11])).arg(hex2(b[12]), hex2(b[13]));
@@ -90,9 +100,7 @@ void MainWindow::if_can_info(TCan_state canState)
         text += tr("Текущий интервал между кадрами") + QStringLiteral(": %1\n").arg(int(interval));
     const float percent = canState.can_upd_pct;
     text += tr("Процент обновления ПО CAN процессора") + QStringLiteral(": %1\n").arg(wholePart(percent));
-    m_canInfoText = text;
-    if (m_canInfoLabel)
-        m_canInfoLabel->setText(tr("Информация о CAN-процессоре") + QStringLiteral(": \n") + m_canInfoText);
+    return text;
 }
 
 void MainWindow::onUpdStateCmdDenied()

@@ -1,5 +1,5 @@
 // The settings pages inside the whole window at its default size, as a person sees them: identifier fields
-// show all their digits, and the controls of a row stand inside the page.
+// show all their digits, the controls of a row stand inside the page, and texts follow the language.
 #include "mainwindow.h"
 
 #include "csystem.h"
@@ -26,6 +26,13 @@
 
 #include <cstring>
 #include <memory>
+
+class MainWindowTestAccess {
+public:
+    static void canInfo(MainWindow &w, const TCan_state &state) { w.if_can_info(state); }
+    static void canInfoFailed(MainWindow &w) { w.if_can_upd_fail(); }
+    static QLabel *canInfoLabel(MainWindow &w) { return w.m_canInfoLabel; }
+};
 
 namespace {
 
@@ -196,6 +203,42 @@ private slots:
                                         .arg(view->visualRect(cell).x()).arg(view->visualRect(cell).y())
                                         .arg(view->visualRect(cell).width()).arg(view->visualRect(cell).height())));
         }
+    }
+
+    // The CAN processor's information, read in one language, is told in the language switched to.
+    void canInformationFollowsTheLanguage_data()
+    {
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QStringList>("english");
+        QTest::addColumn<QStringList>("russian");
+        QTest::newRow("read") << true << QStringList {"Processor version: X01-0a-12", "11EA56FA00000000"}
+                              << QStringList {"Версия процессора", "Серийный номер"};
+        QTest::newRow("reading failed") << false << QStringList {"Absent"} << QStringList {"Отсутствует"};
+    }
+    void canInformationFollowsTheLanguage()
+    {
+        QFETCH(bool, read);
+        QFETCH(QStringList, english);
+        QFETCH(QStringList, russian);
+        Window win(36, 0);
+        if (read) {
+            TCan_state state {};
+            const uint8_t boot[] = {0x15, 0x06, 0x24, 1, 0x0a, 0x12, 0x11, 0xea, 0x56, 0xfa};
+            std::memcpy(state.can_boot_inf.data + 8, boot, sizeof boot);
+            MainWindowTestAccess::canInfo(*win.w, state);
+        } else {
+            MainWindowTestAccess::canInfoFailed(*win.w);
+        }
+        QVERIFY(MainWindowTestAccess::canInfoLabel(*win.w));
+        QVERIFY(MainWindowTestAccess::canInfoLabel(*win.w)->text().contains(russian.first()));
+        win.get<QComboBox>("LanguageCombo")->setCurrentIndex(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QLabel *label = MainWindowTestAccess::canInfoLabel(*win.w);
+        QVERIFY(label);
+        for (const QString &text : english)
+            QVERIFY2(label->text().contains(text), qPrintable(label->text()));
+        for (const QString &text : russian)
+            QVERIFY2(!label->text().contains(text), qPrintable(label->text()));
     }
 
     // Each scenario row's action button stands inside the page, not past its right edge.
