@@ -9,6 +9,7 @@
 #include "teamackey.h"
 #include "terminalonpty.h"
 #include "terminalport.h"
+#include "valuebytes.h"
 
 #include <QLayout>
 #include <QPushButton>
@@ -19,15 +20,10 @@
 
 namespace {
 
+using ValueBytes::text;
+
 const QString Refusal = QStringLiteral("Настройки считаны с другого устройства. Считайте настройки этого устройства "
                                        "или загрузите их из файла, прежде чем записывать.");
-
-QByteArray text(const char *s, int size)
-{
-    QByteArray b(s);
-    b.resize(size);
-    return b;
-}
 
 // A terminal of type 36 with a settings set of its own; `track` tells A from B.
 void seed(SimulatedTerminal &t, const char *imei, uint16_t trackSeconds)

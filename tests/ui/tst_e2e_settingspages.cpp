@@ -14,6 +14,7 @@
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
 #include "terminalport.h"
+#include "valuebytes.h"
 
 #include <QComboBox>
 #include <QLayout>
@@ -31,6 +32,8 @@
 
 namespace {
 
+using ValueBytes::text;
+
 QByteArray floats(float a, float b, quint32 radius)
 {
     QByteArray out(12, '\0');
@@ -38,13 +41,6 @@ QByteArray floats(float a, float b, quint32 radius)
     qToLittleEndian(b, out.data() + 4);
     qToLittleEndian(radius, out.data() + 8);
     return out;
-}
-
-QByteArray text(const char *s, int size)
-{
-    QByteArray b(s);
-    b.resize(size);
-    return b;
 }
 
 using Item = QPair<uint16_t, uint16_t>;
