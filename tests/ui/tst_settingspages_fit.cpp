@@ -6,10 +6,10 @@
 #include "csystemdataobj.h"
 #include "devicetypetable.h"
 #include "scriptedprompts.h"
+#include "workingfolder.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -19,7 +19,6 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTreeView>
 #include <QValidator>
 #include <QtTest>
@@ -47,17 +46,12 @@ int rowOf(uint8_t type)
     return -1;
 }
 
-struct Window {
-    QTemporaryDir dir;
-    QString previous;
+struct Window : WorkingFolder {
     ScriptedPrompts prompts;
     std::unique_ptr<MainWindow> w;
 
     Window(uint8_t type, int language)
     {
-        previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        System.dev_type = 0;
         w = std::make_unique<MainWindow>(&System, sharedData);
         get<QComboBox>("LanguageCombo")->setCurrentIndex(language);
         get<QComboBox>("DevtypeCombo")->setCurrentIndex(rowOf(type));
@@ -66,11 +60,7 @@ struct Window {
         get<QAbstractButton>("SystemSettings")->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    ~Window()
-    {
-        w.reset();
-        QDir::setCurrent(previous);
-    }
+    ~Window() { w.reset(); }
     template <typename T>
     T *get(const char *name) const
     {
