@@ -355,8 +355,9 @@ private slots:
         QWidget *row = page.view.indexWidget(page.view.model()->index(2, 0, s));
         auto *editor = row->findChild<line_edit_widget *>();
         QVERIFY(editor);
-        QCOMPARE(editor->minimumWidth(), 320);
-        QCOMPARE(editor->maximumWidth(), 320);
+        // A fixed width: 320 pixels, or more where the label and all 16 digits need it.
+        QVERIFY(editor->minimumWidth() >= 320);
+        QCOMPARE(editor->maximumWidth(), editor->minimumWidth());
         QCOMPARE(editor->findChild<QLabel *>()->text(), QStringLiteral("Датчик температуры 3"));
         QLineEdit *edit = editor->findChild<QLineEdit *>();
         QVERIFY(edit->isReadOnly());

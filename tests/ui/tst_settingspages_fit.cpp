@@ -108,18 +108,23 @@ private slots:
         sharedData = nullptr;
     }
 
-    // Keys: 16 digits each, the widest digit everywhere, in rows that keep their 320 pixels.
+    // Keys and temperature sensors: 16 digits each, the widest digit everywhere, in rows of 320 pixels or more.
     void hexIdentifiersShowAllDigits_data()
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("view");
-        QTest::newRow("keys, Russian") << 0 << "SetSecurityView";
-        QTest::newRow("keys, English") << 1 << "SetSecurityView";
+        // Whether the row's 320 pixels hold its label and digits; else it grows to what they need.
+        QTest::addColumn<bool>("rowOf320");
+        QTest::newRow("keys, Russian") << 0 << "SetSecurityView" << true;
+        QTest::newRow("keys, English") << 1 << "SetSecurityView" << true;
+        QTest::newRow("temperature sensors, Russian") << 0 << "SetSensorsView" << false;
+        QTest::newRow("temperature sensors, English") << 1 << "SetSensorsView" << false;
     }
     void hexIdentifiersShowAllDigits()
     {
         QFETCH(int, language);
         QFETCH(QString, view);
+        QFETCH(bool, rowOf320);
         Window win(36, language);
         QWidget *page = win.showTab(qPrintable(view));
         QVERIFY(page);
@@ -143,7 +148,10 @@ private slots:
                                         .arg(edit->displayText())
                                         .arg(textRoom(edit))
                                         .arg(edit->fontMetrics().horizontalAdvance(edit->displayText()))));
-            QCOMPARE(row->width(), 320);
+            if (rowOf320)
+                QCOMPARE(row->width(), 320);
+            else
+                QVERIFY(row->width() >= 320);
         }
         QCOMPARE(fields, 10);
     }

@@ -3,6 +3,7 @@
 #include "check_edit_widget.h"
 #include "combo_widget.h"
 #include "csystem.h"
+#include "fieldwidth.h"
 #include "line_edit_widget.h"
 #include "state/pagestyle.h"
 
@@ -118,7 +119,8 @@ public:
         d.input_mask = QStringLiteral(">HHHHHHHHHHHHHHHH");
         auto *editor = new line_edit_widget(m_ctx.mutex, d, m_ctx.widgetHolder);
         QObject::connect(m_ctx.window, SIGNAL(update_set_views()), editor, SLOT(Get_data()));
-        editor->setFixedWidth(320);
+        // 320 pixels, or as much more as the label and all 16 digits need.
+        FieldWidth::fitHex(editor, 16, 320);
         // Identifiers come from the enrolment, never from the keyboard.
         editor->setEditable(false);
         auto *remove = new QPushButton(tr("Удалить"), m_ctx.widgetHolder);
