@@ -15,9 +15,9 @@
 #include "csystemdataobj.h"
 #include "demoterminal.h"
 #include "scriptedprompts.h"
-#include "serialportlister.h"
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
+#include "terminalport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,19 +36,6 @@
 #include <functional>
 
 namespace {
-
-class DemoPort : public SerialPortLister {
-public:
-    explicit DemoPort(const QString& path) : m_path(path) { SerialPortLister::setCurrent(this); }
-    ~DemoPort() override { SerialPortLister::setCurrent(nullptr); }
-    QList<SerialPortEntry> ports() const override
-    {
-        return {{m_path, true, connection_window::TerminalVendorId, connection_window::TerminalProductId}};
-    }
-
-private:
-    QString m_path;
-};
 
 // Message boxes are modal and nobody closes them offscreen: each one is
 // answered with its default and written to the output instead.
@@ -211,7 +198,7 @@ struct ConnectedDemo {
     SimulatedTerminal terminal;
     DemoTerminal demo;
     TerminalOnPty pty;
-    DemoPort lister;
+    TerminalPort lister;
     CSystemDataObj data;
     PrintedPrompts prompts;
     MainWindow w;

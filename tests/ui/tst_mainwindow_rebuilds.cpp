@@ -5,7 +5,7 @@
 
 #include "csystem.h"
 #include "csystemdataobj.h"
-#include "devicetypetable.h"
+#include "devicetyperow.h"
 #include "scriptedprompts.h"
 #include "settingssaver.h"
 #include "tabpages.h"
@@ -34,15 +34,6 @@ public:
 namespace {
 
 CSystemDataObj *sharedData = nullptr;
-
-int rowOf(uint8_t type)
-{
-    for (int i = 0; i < DeviceTypeTable.size(); ++i) {
-        if (DeviceTypeTable.at(i).id == type)
-            return i;
-    }
-    return -1;
-}
 
 struct Window : WorkingFolder {
     Window() { w = std::make_unique<MainWindow>(&System, sharedData); }

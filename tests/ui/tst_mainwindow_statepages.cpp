@@ -4,7 +4,7 @@
 
 #include "csystem.h"
 #include "csystemdataobj.h"
-#include "devicetypetable.h"
+#include "devicetyperow.h"
 #include "scriptedprompts.h"
 #include "tabpages.h"
 #include "workingfolder.h"
@@ -45,15 +45,6 @@ protected:
 };
 
 CSystemDataObj *sharedData = nullptr;
-
-int rowOf(uint8_t type)
-{
-    for (int i = 0; i < DeviceTypeTable.size(); ++i) {
-        if (DeviceTypeTable.at(i).id == type)
-            return i;
-    }
-    return -1;
-}
 
 // Which top-level rows of the view are expanded.
 QList<bool> expansion(QTreeView *view)

@@ -4,7 +4,7 @@
 
 #include "csystem.h"
 #include "csystemdataobj.h"
-#include "devicetypetable.h"
+#include "devicetyperow.h"
 #include "scriptedprompts.h"
 #include "workingfolder.h"
 
@@ -36,15 +36,6 @@ public:
 namespace {
 
 CSystemDataObj *sharedData = nullptr;
-
-int rowOf(uint8_t type)
-{
-    for (int i = 0; i < DeviceTypeTable.size(); ++i) {
-        if (DeviceTypeTable.at(i).id == type)
-            return i;
-    }
-    return -1;
-}
 
 struct Window : WorkingFolder {
     ScriptedPrompts prompts;
