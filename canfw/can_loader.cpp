@@ -1,5 +1,7 @@
 #include "can_loader.h"
 
+#include "canfwlog.h"
+
 #include <QAbstractSocket>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -312,11 +314,11 @@ int Can_loader::readHttpHeader(QIODevice *device, char *buffer, int size)
         return -1;
     const QByteArray header = QByteArray::fromRawData(buffer, length);
     if (!header.contains("HTTP/1.1 200 OK\r\n")) {
-        qDebug() << "not find HTTP/1.1 200 OK";
+        qCDebug(lcCanfw) << "not find HTTP/1.1 200 OK";
         return -2;
     }
     if (!header.contains("Transfer-Encoding: chunked\r\n") && !header.contains("transfer-encoding: chunked\r\n")) {
-        qDebug() << "we not support not chunked transfer-encoding";
+        qCDebug(lcCanfw) << "we not support not chunked transfer-encoding";
         return -2;
     }
     takeCookies(header);
@@ -375,7 +377,7 @@ int Can_loader::readSmallAnswer(char *buffer, QByteArray *text)
 {
     text->clear();
     if (readHttpHeader(m_socket, buffer, RequestBufferSize) <= 0) {
-        qDebug() << "recv http header err";
+        qCDebug(lcCanfw) << "recv http header err";
         return m_cancelled ? CAN_LOADER_CANCELLED : CAN_LOADER_CONNECTION_ERROR;
     }
     const int n = readChunk(m_socket, buffer, RequestBufferSize);
@@ -383,7 +385,7 @@ int Can_loader::readSmallAnswer(char *buffer, QByteArray *text)
         return m_cancelled ? CAN_LOADER_CANCELLED : CAN_LOADER_CONNECTION_ERROR;
     if (n == 0)
         return 0;
-    qDebug().noquote() << QString::asprintf("got chunk: %u bytes", unsigned(n));
+    qCDebug(lcCanfw).noquote() << QString::asprintf("got chunk: %u bytes", unsigned(n));
     *text = QByteArray(buffer, int(qstrnlen(buffer, uint(n))));
     if (readChunk(m_socket, buffer, RequestBufferSize) != 0)
         return m_cancelled ? CAN_LOADER_CANCELLED : CAN_LOADER_CONNECTION_ERROR;
@@ -396,7 +398,7 @@ int Can_loader::downloadFirmware(TCan_boot_inf info, QByteArray &firmware, bool 
     m_cookieLine.clear();
     m_cancelled = false;
     const uint8_t *b = info.data;
-    qDebug().noquote() << QString::asprintf("curr inf: X%3.3hhu-%2.2hhX-%2.2hhX (%2.2hhX.%2.2hhX.%2.2hhX)", b[11],
+    qCDebug(lcCanfw).noquote() << QString::asprintf("curr inf: X%3.3hhu-%2.2hhX-%2.2hhX (%2.2hhX.%2.2hhX.%2.2hhX)", b[11],
                                             b[12], b[13], b[10], b[9], b[8]);
     // A line break in the account would split the request.
     if (hasControl(m_login) || hasControl(m_password))
@@ -440,7 +442,7 @@ int Can_loader::fetch(const TCan_boot_inf &info, QByteArray &firmware, bool choo
     if (r != 0)
         return finish(r);
     if (key.size() != 40) {
-        qDebug() << "wrong auth_key length";
+        qCDebug(lcCanfw) << "wrong auth_key length";
         return finish(CAN_LOADER_AUTH_ERROR);
     }
 
@@ -455,7 +457,7 @@ int Can_loader::fetch(const TCan_boot_inf &info, QByteArray &firmware, bool choo
         return finish(r);
     const int separator = session.indexOf(';');
     if (separator < 0) {
-        qDebug() << "no separator in the login answer";
+        qCDebug(lcCanfw) << "no separator in the login answer";
         return finish(CAN_LOADER_ID_ERROR);
     }
     const QByteArray sessionId = session.left(separator);
@@ -474,7 +476,7 @@ int Can_loader::fetch(const TCan_boot_inf &info, QByteArray &firmware, bool choo
         r = readSmallAnswer(buffer, &list);
     if (r != 0)
         return finish(r);
-    qDebug().noquote() << "avl_fw_list:\n" + QString::fromLocal8Bit(list);
+    qCDebug(lcCanfw).noquote() << "avl_fw_list:\n" + QString::fromLocal8Bit(list);
     QStringList choices;
     QList<uint8_t> versions;
     for (const QString &line : QString::fromLocal8Bit(list).split(QLatin1Char('\n'))) {
@@ -484,7 +486,7 @@ int Can_loader::fetch(const TCan_boot_inf &info, QByteArray &firmware, bool choo
         const int hard = fields.value(0).toInt();
         const int model = fields.value(1).toInt();
         const int ver = fields.value(2).toInt();
-        qDebug().noquote() << QStringLiteral("string: %1 hard=%2 model=%3 ver=%4").arg(line).arg(hard).arg(model).arg(ver);
+        qCDebug(lcCanfw).noquote() << QStringLiteral("string: %1 hard=%2 model=%3 ver=%4").arg(line).arg(hard).arg(model).arg(ver);
         choices << QStringLiteral("X%1-%2-%3").arg(hard).arg(model).arg(ver);
         versions << uint8_t(ver);
     }
@@ -511,22 +513,22 @@ int Can_loader::fetch(const TCan_boot_inf &info, QByteArray &firmware, bool choo
     if (r != 0)
         return finish(r);
     if (readHttpHeader(m_socket, buffer, RequestBufferSize) <= 0) {
-        qDebug() << "recv http header err";
+        qCDebug(lcCanfw) << "recv http header err";
         return finish(m_cancelled ? CAN_LOADER_CANCELLED : CAN_LOADER_CONNECTION_ERROR);
     }
     for (;;) {
         const int n = readChunk(m_socket, buffer, RequestBufferSize);
         if (n < 0 || firmware.size() + qint64(n) > m_downloadCap) {
-            qDebug() << "file downloading err";
+            qCDebug(lcCanfw) << "file downloading err";
             return finish(m_cancelled ? CAN_LOADER_CANCELLED : CAN_LOADER_CONNECTION_ERROR);
         }
         if (n == 0)
             break;
-        qDebug().noquote() << QString::asprintf("got chunk: %u bytes", unsigned(n));
+        qCDebug(lcCanfw).noquote() << QString::asprintf("got chunk: %u bytes", unsigned(n));
         firmware.append(buffer, n);
     }
     if (firmware.size() < MinimumFirmwareSize)
         return finish(CAN_LOADER_AUTH_ERROR);
-    qDebug().noquote() << QString::asprintf("file downloading success, file_size: %u bytes", unsigned(firmware.size()));
+    qCDebug(lcCanfw).noquote() << QString::asprintf("file downloading success, file_size: %u bytes", unsigned(firmware.size()));
     return finish(CAN_LOADER_OK);
 }

@@ -1,5 +1,6 @@
 #include "labelprinter.h"
 
+#include "labelslog.h"
 #include "qrencoder.h"
 
 #include <QFont>
@@ -185,7 +186,7 @@ QImage LabelPrinter::qrImage(const QString& text)
 
 QImage LabelPrinter::composeFrontLabel(QString imei, QString qrText, int dpi, int modelIndex, QString canText)
 {
-    qCritical("Composing front label for DevEUI: %s", qPrintable(quoted(imei)));
+    qCCritical(lcLabels, "Composing front label for DevEUI: %s", qPrintable(quoted(imei)));
     const FrontBoxes b = frontBoxes(modelIndex, dpi);
     QImage label = newLabel(b.label);
     const QString pictureName = frontPicture(modelIndex);
@@ -196,7 +197,7 @@ QImage LabelPrinter::composeFrontLabel(QString imei, QString qrText, int dpi, in
         painter.drawImage(label.rect(), picture, picture.rect());
     const QImage qr = qrImage(qrText);
     if (qr.isNull()) {
-        qCritical("Can't encode QR code");
+        qCCritical(lcLabels, "Can't encode QR code");
         return QImage();
     }
     painter.drawImage(b.qr, qr, qr.rect());
@@ -207,19 +208,19 @@ QImage LabelPrinter::composeFrontLabel(QString imei, QString qrText, int dpi, in
     painter.setFont(QFont(QStringLiteral("Arial"), b.imeiFont));
     drawText(painter, b.imei, frontImeiText(imei));
     painter.end();
-    qCritical("Composing finished");
+    qCCritical(lcLabels, "Composing finished");
     return label;
 }
 
 QImage LabelPrinter::composeVarnoFunctionLabel(QString imei, QString iccid, QString qrText, int dpi)
 {
-    qCritical("Composing varno front label for IMEI: %s", qPrintable(quoted(imei)));
+    qCCritical(lcLabels, "Composing varno front label for IMEI: %s", qPrintable(quoted(imei)));
     const Scale s(dpi);
     QImage label = newLabel(QSize(s(42), s(14)));
     QPainter painter(&label);
     const QImage qr = qrImage(qrText);
     if (qr.isNull()) {
-        qCritical("Can't encode QR code");
+        qCCritical(lcLabels, "Can't encode QR code");
         return QImage();
     }
     painter.drawImage(QRect(s(0.5), s(0.5), s(13), s(13)), qr, qr.rect());
@@ -228,13 +229,13 @@ QImage LabelPrinter::composeVarnoFunctionLabel(QString imei, QString iccid, QStr
     painter.setFont(s.font(1.5));
     drawText(painter, s.box(14, 4, 28, 9.5), functionBodyText(imei, iccid, QDate::currentDate()));
     painter.end();
-    qCritical("Composing finished");
+    qCCritical(lcLabels, "Composing finished");
     return label;
 }
 
 QImage LabelPrinter::composeVarnoAskLabel(QString imei, QString iccid, QString qrText, int dpi)
 {
-    qCritical("Composing varno front label for IMEI: %s", qPrintable(quoted(imei)));
+    qCCritical(lcLabels, "Composing varno front label for IMEI: %s", qPrintable(quoted(imei)));
     const Scale s(dpi);
     QImage label = newLabel(QSize(s(42), s(28)));
     const QImage mark(tr(":/labels/rst2.png"));
@@ -243,7 +244,7 @@ QImage LabelPrinter::composeVarnoAskLabel(QString imei, QString iccid, QString q
         painter.drawImage(QPoint(s(14.2), s(19.5)), mark);
     const QImage qr = qrImage(qrText);
     if (qr.isNull()) {
-        qCritical("Can't encode QR code");
+        qCCritical(lcLabels, "Can't encode QR code");
         return QImage();
     }
     painter.drawImage(QRect(s(0.5), s(13), s(13), s(13)), qr, qr.rect());
@@ -254,7 +255,7 @@ QImage LabelPrinter::composeVarnoAskLabel(QString imei, QString iccid, QString q
     painter.setFont(s.font(1.5));
     drawText(painter, s.box(14, 12, 28, 9.5), askFooterText(QDate::currentDate()));
     painter.end();
-    qCritical("Composing finished");
+    qCCritical(lcLabels, "Composing finished");
     return label;
 }
 
@@ -280,7 +281,7 @@ bool LabelPrinter::printImage(const LabelPrinterSettings_t& settings, const QIma
 {
     // A blank page would pass for a printed label.
     if (image.isNull()) {
-        qCritical("No label image to print");
+        qCCritical(lcLabels, "No label image to print");
         return false;
     }
     QPrinter printer(QPrinter::ScreenResolution);
@@ -297,7 +298,7 @@ bool LabelPrinter::printImage(const LabelPrinterSettings_t& settings, const QIma
     const QSize scaled = image.size().scaled(page.size(), Qt::KeepAspectRatio);
     QPainter painter;
     if (!printer.isValid() || !painter.begin(&printer)) {
-        qCritical("The printer \"%s\" could not be opened", qPrintable(settings.printerName));
+        qCCritical(lcLabels, "The printer \"%s\" could not be opened", qPrintable(settings.printerName));
         return false;
     }
     painter.resetTransform();

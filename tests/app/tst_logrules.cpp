@@ -16,10 +16,11 @@ void TstLogRules::rules_data()
 {
     QTest::addColumn<QString>("rule");
     QTest::addColumn<QStringList>("debugShown");
-    const QStringList all {"kelm.link", "kelm.model", "kelm.commands", "kelm.ui"};
+    const QStringList all {"kelm.link", "kelm.model", "kelm.commands", "kelm.ui", "kelm.canfw", "kelm.labels"};
     QTest::newRow("default") << QString() << QStringList();
     QTest::newRow("all on") << QStringLiteral("kelm.*.debug=true") << all;
     QTest::newRow("link only") << QStringLiteral("kelm.link.debug=true") << QStringList {"kelm.link"};
+    QTest::newRow("CAN firmware only") << QStringLiteral("kelm.canfw.debug=true") << QStringList {"kelm.canfw"};
 }
 
 void TstLogRules::rules()
@@ -38,7 +39,7 @@ void TstLogRules::rules()
     QVERIFY(probe.waitForFinished(20000));
     QCOMPARE(probe.exitCode(), 0);
     const QString out = QString::fromUtf8(probe.readAllStandardError());
-    for (const QString cat : {"kelm.link", "kelm.model", "kelm.commands", "kelm.ui"}) {
+    for (const QString cat : {"kelm.link", "kelm.model", "kelm.commands", "kelm.ui", "kelm.canfw", "kelm.labels"}) {
         QVERIFY2(out.contains(QStringLiteral("warning probe warning ") + cat), qPrintable(out));
         QCOMPARE(out.contains(QStringLiteral("debug probe debug ") + cat), debugShown.contains(cat));
     }

@@ -448,6 +448,10 @@ private slots:
         for (const QString &secret : {password, QString::fromLatin1(Key), QString::fromLatin1(auth),
                                       QStringLiteral("S3ss10nZ")})
             QVERIFY2(!all.contains(secret), qPrintable(secret));
+        // Only the client's own category, which the program's log rules keep quiet.
+        QVERIFY(!log.categories.isEmpty());
+        for (int i = 0; i < log.lines.size(); ++i)
+            QVERIFY2(log.categories.at(i) == QLatin1String("kelm.canfw"), qPrintable(log.lines.at(i)));
     }
 };
 

@@ -279,6 +279,9 @@ void TestLabelCompose::failedQrGivesNullImage()
     const QString start = kind == SmallFront ? QStringLiteral("Composing front label for DevEUI: \"%1\" ...")
                                              : QStringLiteral("Composing varno front label for IMEI: \"%1\" ...");
     QCOMPARE(log.criticals.value(0), start.arg(imei));
+    QVERIFY(!log.categories.isEmpty());
+    for (const QString &category : log.categories)
+        QCOMPARE(category, QStringLiteral("kelm.labels"));
 }
 
 void TestLabelCompose::pictures_data()

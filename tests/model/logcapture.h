@@ -18,6 +18,7 @@ public:
 
     QStringList lines;
     QStringList criticals;
+    QStringList categories; // one per line, in the same order
 
 private:
     static LogCapture *&active()
@@ -25,12 +26,13 @@ private:
         static LogCapture *current = nullptr;
         return current;
     }
-    static void handler(QtMsgType type, const QMessageLogContext &, const QString &msg)
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &msg)
     {
         LogCapture *c = active();
         if (!c)
             return;
         c->lines.append(msg);
+        c->categories.append(QString::fromLatin1(context.category ? context.category : ""));
         if (type == QtCriticalMsg)
             c->criticals.append(msg);
     }

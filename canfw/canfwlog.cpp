@@ -1,0 +1,3 @@
+#include "canfwlog.h"
+
+Q_LOGGING_CATEGORY(lcCanfw, "kelm.canfw")

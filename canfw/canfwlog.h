@@ -1,0 +1,7 @@
+// Logging category of the CAN firmware server client: debug lines are off in the program
+// unless QT_LOGGING_RULES turns them on; warnings and critical lines always show.
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcCanfw)

@@ -1,0 +1,3 @@
+#include "labelslog.h"
+
+Q_LOGGING_CATEGORY(lcLabels, "kelm.labels")
