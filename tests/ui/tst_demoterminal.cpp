@@ -4,7 +4,9 @@
 #include "demoterminal.h"
 #include "simulatedterminal.h"
 
+#include <QDateTime>
 #include <QtTest>
+#include <QtEndian>
 
 #include <functional>
 
@@ -88,6 +90,20 @@ private slots:
             ++checked;
         }
         QVERIFY(checked > 0);
+    }
+
+    // The clock shows the PC's UTC time and moves with it, as a terminal's does.
+    void clockRunsAtUtc()
+    {
+        SimulatedTerminal t;
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        DemoTerminal demo(&t, 50, QByteArray("861230040000011"));
+        const auto clock = [&t] { return qint64(qFromLittleEndian<quint32>(t.state(10).constData())); };
+        QCOMPARE(t.state(10).size(), 4);
+        const qint64 start = clock();
+        QVERIFY2(start >= before && start <= QDateTime::currentSecsSinceEpoch(), qPrintable(QString::number(start)));
+        QTRY_VERIFY_WITH_TIMEOUT(clock() > start, 10000);
+        QVERIFY(clock() <= QDateTime::currentSecsSinceEpoch());
     }
 };
 
