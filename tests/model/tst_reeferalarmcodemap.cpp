@@ -1,5 +1,6 @@
 // The reefer alarm code map: its codes, class counts, empty and cut-short texts.
 #include "reeferalarmcodemap.h"
+#include "reeferalarmrows.h"
 
 #include <QtTest>
 
@@ -69,6 +70,34 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, alarmClass);
         QFETCH(QString, text);
+        const ReeferAlarmInfo_t info = ReeferAlarmCodeMap.value(uint8_t(code));
+        QCOMPARE(info.alarmClass, alarmClass);
+        QCOMPARE(info.alarmText, text);
+    }
+
+    // Every code against the written-out list: its class and its text, character for character.
+    void everyRow_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("alarmClass");
+        QTest::addColumn<QString>("text");
+        int next = 0;
+        for (const ReeferAlarmRow &row : reeferAlarmRows) {
+            QCOMPARE(row.first, next);
+            for (int code = row.first; code <= row.last; ++code)
+                QTest::addRow("%d", code) << code << QString::fromLatin1(row.alarmClass)
+                                          << QString::fromUtf8(row.text);
+            next = row.last + 1;
+        }
+        QCOMPARE(next, 205);
+    }
+
+    void everyRow()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, alarmClass);
+        QFETCH(QString, text);
+        QVERIFY(ReeferAlarmCodeMap.contains(uint8_t(code)));
         const ReeferAlarmInfo_t info = ReeferAlarmCodeMap.value(uint8_t(code));
         QCOMPARE(info.alarmClass, alarmClass);
         QCOMPARE(info.alarmText, text);
