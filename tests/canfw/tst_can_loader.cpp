@@ -321,6 +321,9 @@ private slots:
         QTest::newRow("data without its CRLF") << with([&](FirmwareServerScript &s) {
             s.answers[4] = chunkedFile(file, "0\r\n\r\n");
         }) << 4 << 4;
+        QTest::newRow("two other bytes after the data") << with([&](FirmwareServerScript &s) {
+            s.answers[4] = chunkedFile(file, "XY0\r\n\r\n");
+        }) << 4 << 4;
     }
     void answers()
     {
@@ -334,6 +337,27 @@ private slots:
         QCOMPARE(rig.server.requests().size(), requests);
         if (result == CAN_LOADER_OK)
             QCOMPARE(rig.firmware.size(), script.answers.contains(4) ? 2048 : script.firmware.size());
+    }
+
+    // A file that never ends stops at the default cap, long before a generous attempt deadline
+    // and long before the server's own bound of 256 MiB.
+    void endlessFileStopsAtTheCap()
+    {
+        Rig rig;
+        rig.script.stall = FirmwareServerScript::Endless;
+        rig.script.stallStep = 4;
+        rig.script.chunkSize = 64 * 1024;
+        Can_loader::Timeouts t = shortTimeouts();
+        t.attemptMs = 240000;
+        rig.loader.setTimeouts(t);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(rig.fetch(), int(CAN_LOADER_CONNECTION_ERROR));
+        QVERIFY2(clock.elapsed() < t.attemptMs / 4, qPrintable(QString::number(clock.elapsed())));
+        // The chunks taken before the one that would pass the cap.
+        const qint64 received = rig.firmware.size();
+        QVERIFY2(received <= Can_loader::DefaultDownloadCap, qPrintable(QString::number(received)));
+        QVERIFY2(received > Can_loader::DefaultDownloadCap - rig.script.chunkSize, qPrintable(QString::number(received)));
     }
 
     void choice_data()
