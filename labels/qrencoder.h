@@ -40,6 +40,10 @@ public:
     uint8_t codewords[MaxCodewords];
     uint8_t ecWork[MaxBlockCodewords];
 
+    // The mask penalty of the symbol as `modules` holds it (dark: bit 0 or
+    // bit 4 set), over symbolSize; the encoder scores each mask with it.
+    int maskPenalty() const;
+
 private:
     int chooseVersion(int requested, const uint8_t* data, int length);
     bool encodeSegments(const uint8_t* data, int length, int group);
@@ -58,7 +62,6 @@ private:
     void placeCodewords();
     void applyMask(int p);
     void placeFormatInfo(int p);
-    int maskPenalty() const;
     void setFunction(int x, int y, bool dark);
     bool isDark(int x, int y) const { return (modules[x][y] & 0x11) != 0; }
 };

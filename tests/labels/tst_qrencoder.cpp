@@ -56,6 +56,28 @@ uint8_t gfMul(uint8_t a, uint8_t b)
     return uint8_t(r);
 }
 
+// A hand-made symbol: one text per row, '#' dark, '.' light.
+void loadSymbol(QrEncoder& qr, const QStringList& rows)
+{
+    qr.symbolSize = rows.size();
+    for (int y = 0; y < rows.size(); ++y) {
+        for (int x = 0; x < rows.size(); ++x)
+            qr.modules[x][y] = rows.at(y).at(x) == QLatin1Char('#') ? 1 : 0;
+    }
+}
+
+QStringList checkerboard(int n)
+{
+    QStringList rows;
+    for (int y = 0; y < n; ++y) {
+        QString row;
+        for (int x = 0; x < n; ++x)
+            row += (x + y) % 2 == 0 ? QLatin1Char('#') : QLatin1Char('.');
+        rows << row;
+    }
+    return rows;
+}
+
 QByteArray repeated(const QByteArray& unit, int times)
 {
     QByteArray out;
@@ -78,6 +100,10 @@ private slots:
     void requestedVersion_data();
     void requestedVersion();
     void forcedMaskIsKept();
+    void maskPenaltyRules_data();
+    void maskPenaltyRules();
+    void maskChoice_data();
+    void maskChoice();
     void encoderIsReusable();
     void emptyInput();
     void refusesOverlongInputWithoutOverrun();
@@ -220,6 +246,106 @@ void TestQrEncoder::forcedMaskIsKept()
         QVERIFY(encodeText(*other, "357911131517192", 1, 0, true, (mask + 1) % 8));
         QVERIFY(memcmp(qr->modules, other->modules, sizeof qr->modules) != 0);
     }
+}
+
+// Symbols where one rule scores and the others give nothing (the checkerboard
+// scores 0 under all four), worked out by hand, then one where all but the
+// finder rule score.
+void TestQrEncoder::maskPenaltyRules_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("penalty");
+    QTest::newRow("checkerboard") << checkerboard(6) << 0;
+
+    QStringList rows = checkerboard(10);
+    rows[0] = QStringLiteral("#####.#.#.");
+    QTest::newRow("dark run of 5 in a row: 3") << rows << 3;
+
+    rows = checkerboard(10);
+    for (int y = 0; y < 7; ++y)
+        rows[y][0] = QLatin1Char('.');
+    rows[7][0] = QLatin1Char('#');
+    QTest::newRow("light run of 7 in a column: 3 + 2") << rows << 5;
+
+    rows = checkerboard(10);
+    rows[0][1] = QLatin1Char('#');
+    rows[1][0] = QLatin1Char('#');
+    QTest::newRow("one dark 2x2 block: 3") << rows << 3;
+
+    rows = checkerboard(10);
+    rows[0] = QStringLiteral("#.###.#.#.");
+    QTest::newRow("finder-like at a row's start: 40") << rows << 40;
+
+    rows = checkerboard(10);
+    rows[3][0] = QLatin1Char('#');
+    QTest::newRow("finder-like at a column's start: 40") << rows << 40;
+
+    rows = checkerboard(14);
+    rows[0] = QStringLiteral("#.#.###.#.#.#.");
+    QTest::newRow("finder-like with no four light modules beside it: 0") << rows << 0;
+
+    QStringList third;
+    QStringList twoThirds;
+    for (int y = 0; y < 9; ++y) {
+        QString a;
+        QString b;
+        for (int x = 0; x < 9; ++x) {
+            a += (x + y) % 3 == 0 ? QLatin1Char('.') : QLatin1Char('#');
+            b += (x + y) % 3 == 0 ? QLatin1Char('#') : QLatin1Char('.');
+        }
+        third << a;
+        twoThirds << b;
+    }
+    // 27 of 81 light: k = 50 - 33 = 17, 17 / 5 * 10.
+    QTest::newRow("a third light: 30") << third << 30;
+    // 54 of 81 light: k = 50 - 66 = -16, 16 / 5 * 10.
+    QTest::newRow("two thirds light: 30") << twoThirds << 30;
+    // Runs: 10 lines of 5, 3 each; blocks: 16 of 3; balance: k = -50.
+    QTest::newRow("all light 5x5: 30 + 48 + 100")
+            << QStringList(QVector<QString>(5, QStringLiteral(".....")).toList()) << 178;
+}
+
+void TestQrEncoder::maskPenaltyRules()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(int, penalty);
+    auto qr = makeEncoder();
+    loadSymbol(*qr, rows);
+    QCOMPARE(qr->maskPenalty(), penalty);
+}
+
+// Real symbols: the penalty of each of the eight masks (worked out apart from
+// this encoder) and the mask the automatic choice takes, the lowest penalty,
+// the lower mask number on a tie.
+void TestQrEncoder::maskChoice_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QVector<int>>("penalties");
+    QTest::addColumn<int>("mask");
+    QTest::newRow("L, tie of 4 and 5") << QByteArray("357911131833952") << 0
+                                       << QVector<int>{1031, 1046, 1029, 1060, 1026, 1026, 1039, 1029} << 4;
+    QTest::newRow("L, tie of 1 and 7") << QByteArray("357911136331944") << 0
+                                       << QVector<int>{1035, 1017, 1055, 1039, 1060, 1042, 1078, 1017} << 1;
+    QTest::newRow("M, mask 3") << QByteArray("357911131525111") << 1
+                               << QVector<int>{1024, 1044, 1046, 1021, 1103, 1056, 1054, 1059} << 3;
+    QTest::newRow("M, mask 3 by far") << QByteArray("357911131580544") << 1
+                                      << QVector<int>{1019, 1027, 1038, 987, 1053, 1029, 1067, 1053} << 3;
+}
+
+void TestQrEncoder::maskChoice()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, level);
+    QFETCH(QVector<int>, penalties);
+    QFETCH(int, mask);
+    auto qr = makeEncoder();
+    for (int m = 0; m < 8; ++m) {
+        QVERIFY(encodeText(*qr, text, level, 0, true, m));
+        QCOMPARE(qr->maskPenalty(), penalties.at(m));
+    }
+    QVERIFY(encodeText(*qr, text, level));
+    QCOMPARE(qr->mask, mask);
 }
 
 void TestQrEncoder::encoderIsReusable()
