@@ -29,6 +29,7 @@ namespace BindingTable {
 enum class Kind {
     Spin,      // check editor, spin box only: u8/u16/u32 in low..high
     CheckSpin, // check editor, box and spin box: 0 off, else low..high
+    Check,     // check editor, box only: 0 or 1
     Combo,     // combo editor: the item's position, high items
     Text,      // line editor of texts, at most high characters, zero-padded over width bytes
     Digits,    // as Text, digits only
@@ -38,7 +39,8 @@ enum class Kind {
 };
 
 struct Binding {
-    const char *title; // the row's label, %1 standing for the element's number counted from 1; "" for none
+    const char *title; // the row's label (%1 standing for the element's number counted from 1), or the name
+                       // beside an editor without a label of its own
     uint16_t id;
     uint16_t index;
     int offset;
@@ -119,6 +121,8 @@ inline QByteArray seedFor(const Binding &b, int salt)
         qToLittleEndian(quint32(b.low + qint64(mix(salt) % range)), out.data());
         return out.left(b.width);
     }
+    case Kind::Check:
+        return QByteArray(1, '\1');
     case Kind::Combo:
         return QByteArray(1, char(mix(salt) % quint32(b.high)));
     case Kind::Text:
@@ -177,7 +181,7 @@ inline QString showsOwnValue(const Binding &b, QWidget *editor, const QByteArray
 {
     if (!editor)
         return QStringLiteral("%1: no editor").arg(nameOf(b));
-    if (b.kind != Kind::PinUse && labelOf(editor) != titleOf(b))
+    if (b.kind != Kind::PinUse && editor->findChild<QLabel *>() && labelOf(editor) != titleOf(b))
         return QStringLiteral("%1: the editor is titled \"%2\"").arg(nameOf(b), labelOf(editor));
     QString shown;
     QString expected;
@@ -190,6 +194,12 @@ inline QString showsOwnValue(const Binding &b, QWidget *editor, const QByteArray
         if (b.kind == Kind::CheckSpin)
             shown += box && box->isChecked() ? QStringLiteral(" ticked") : QStringLiteral(" unticked");
         expected = QString::number(numberOf(value)) + (b.kind == Kind::CheckSpin ? QStringLiteral(" ticked") : QString());
+        break;
+    }
+    case Kind::Check: {
+        auto *box = editor->findChild<QCheckBox *>();
+        shown = box && box->isChecked() ? QStringLiteral("ticked") : QStringLiteral("unticked");
+        expected = value[0] ? QStringLiteral("ticked") : QStringLiteral("unticked");
         break;
     }
     case Kind::Combo: {
@@ -233,6 +243,11 @@ inline QByteArray editThrough(const Binding &b, QWidget *editor, const QByteArra
         QByteArray out(4, '\0');
         qToLittleEndian(quint32(v), out.data());
         return out.left(b.width);
+    }
+    case Kind::Check: {
+        auto *box = editor->findChild<QCheckBox *>();
+        box->click();
+        return QByteArray(1, box->isChecked() ? '\1' : '\0');
     }
     case Kind::Combo: {
         const int next = (uint8_t(seeded[0]) + 1) % b.high;

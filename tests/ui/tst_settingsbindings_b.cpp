@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMutex>
 #include <QScrollArea>
@@ -45,6 +46,38 @@ const QVector<Binding> simFields = {
     {"Имя пользователя:", 3002, 0, 30, 15, Kind::Text, 0, 15},
     {"Пароль:", 3002, 0, 46, 15, Kind::Text, 0, 15},
 };
+
+// The transmission rows of a few state parameters, by the name in their first column: sent with every track
+// point (byte 0), with a period (bytes 1-2), on a change by more than a threshold (byte 3; uptime has none).
+const QVector<Binding> transmissionRows = {
+    {"Время работы устройства", 3004, 9, 0, 1, Kind::Check, 0, 1},
+    {"Время работы устройства", 3004, 9, 1, 2, Kind::CheckSpin, 1, 65535},
+    {"Аналоговый вход 1", 3004, 1001, 0, 1, Kind::Check, 0, 1},
+    {"Аналоговый вход 1", 3004, 1001, 1, 2, Kind::CheckSpin, 1, 65535},
+    {"Аналоговый вход 1", 3004, 1001, 3, 1, Kind::CheckSpin, 1, 255},
+    {"Код страны (MCC)", 3004, 2001, 0, 1, Kind::Check, 0, 1},
+    {"Код страны (MCC)", 3004, 2001, 1, 2, Kind::CheckSpin, 1, 65535},
+    {"Код страны (MCC)", 3004, 2001, 3, 1, Kind::CheckSpin, 1, 255},
+    {"Код сети (MNC)", 3004, 2002, 0, 1, Kind::Check, 0, 1},
+    {"Код сети (MNC)", 3004, 2002, 1, 2, Kind::CheckSpin, 1, 65535},
+    {"Код сети (MNC)", 3004, 2002, 3, 1, Kind::CheckSpin, 1, 255},
+};
+
+// The editor in the transmission grid's row of that name, in the column of the row's byte.
+QWidget *transmissionEditor(QWidget *widget, const Binding &b)
+{
+    auto *grid = widget ? qobject_cast<QGridLayout *>(widget->layout()) : nullptr;
+    const int column = b.offset == 0 ? 1 : b.offset == 1 ? 2 : 3;
+    for (int r = 1; grid && r < grid->rowCount(); ++r) {
+        QLayoutItem *name = grid->itemAtPosition(r, 0);
+        auto *label = name ? qobject_cast<QLabel *>(name->widget()) : nullptr;
+        if (label && label->text() == titleOf(b)) {
+            QLayoutItem *cell = grid->itemAtPosition(r, column);
+            return cell ? cell->widget() : nullptr;
+        }
+    }
+    return nullptr;
+}
 
 const Binding radioTagInterface = {"Интерфейс подключения считывателя радиометок", 5034, 0, 0, 1, Kind::Combo, 0, 3};
 const Binding radioTag = {"Радиометка %1", 5035, 0, 0, 4, Kind::Hex32, 0, 0};
@@ -132,19 +165,20 @@ class TstSettingsBindingsB : public QObject {
 private slots:
     void initTestCase() { model = new CSystemDataObj(this); }
 
-    // Type 60: four servers and two SIM cards.
+    // Type 60: four servers, two SIM cards and the transmission tab.
     void serverAndNetwork()
     {
         useType(60);
         QCOMPARE(int(System.counts.serverCount), 4);
         QCOMPARE(int(System.counts.simCount), 2);
-        // The transmission rows of the same page take only their valid values; they are not this table's.
+        // The transmission rows other than the table's take only their valid values.
         std::memset(System.settings.sens_transmit, 0, sizeof System.settings.sens_transmit);
         Checker c;
         for (uint16_t n = 0; n < 4; ++n)
             c.rows += atIndex(serverFields, n);
         for (uint16_t i = 0; i < 2; ++i)
             c.rows += atIndex(simFields, i);
+        c.rows += transmissionRows;
         const QString seeded = c.seed();
         QVERIFY2(seeded.isEmpty(), qPrintable(seeded));
 
@@ -154,6 +188,8 @@ private slots:
         emit page.window.update_set_views();
         const QAbstractItemModel *m = page.view.model();
         auto editorOf = [&](const Binding &b) -> QWidget * {
+            if (b.id == 3004)
+                return transmissionEditor(page.area.widget(), b);
             const int group = b.id == 3002 ? 1 : 0;
             QWidget *block = page.view.indexWidget(m->index(b.index, 0, m->index(group, 0)));
             if (b.kind == Kind::PinUse)
