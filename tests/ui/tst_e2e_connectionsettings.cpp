@@ -9,6 +9,7 @@
 #include "settings/line_edit_widget.h"
 #include "settings/serversettingswidget.h"
 #include "settings/translationsettingswidget.h"
+#include "settingsitems.h"
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
 #include "terminalport.h"
@@ -28,32 +29,10 @@
 
 namespace {
 
-using Items = QMap<QPair<uint16_t, uint16_t>, QByteArray>;
-using Key = QPair<uint16_t, uint16_t>;
-
-uint16_t u16At(const QByteArray &b, int at)
-{
-    return uint16_t(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8));
-}
-
-// The items of a "BASE" file, one after another: id, index, size, value.
-Items itemsOfBase(const QByteArray &base)
-{
-    Items items;
-    int at = 0;
-    while (at + 6 <= base.size()) {
-        const uint16_t size = u16At(base, at + 4);
-        items.insert({u16At(base, at), u16At(base, at + 2)}, base.mid(at + 6, size));
-        at += 6 + size;
-    }
-    return items;
-}
-
-// The items of a SETTINGS image: MAC, "SETTINGS" and eight zero bytes, then the items as in "BASE".
-Items itemsOf(const QByteArray &image)
-{
-    return itemsOfBase(image.mid(24));
-}
+using SettingsItems::Items;
+using SettingsItems::Key;
+using SettingsItems::itemsOf;
+using SettingsItems::itemsOfBase;
 
 QByteArray padded(const QByteArray &text, int size)
 {

@@ -1,7 +1,7 @@
 // The whole window against the simulated terminal seeded with a valid settings set: the settings read,
 // one value edited on each of the power saving, security, geozone, CAN, radio tag and LoRa sensor pages
-// (and a key deleted), written back and checked item by item. And a valid set left byte for byte as it
-// was by building the pages in both languages and reloading them.
+// (and a key deleted), written back and the whole upload checked item by item. And a valid set left byte
+// for byte as it was by building the pages in both languages and reloading them.
 #include "programfixture.h"
 
 #include "csystem.h"
@@ -10,6 +10,7 @@
 #include "settings/line_edit_widget.h"
 #include "settings/settingfield.h"
 #include "settingsimage.h"
+#include "settingsitems.h"
 #include "settingssaver.h"
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
@@ -67,6 +68,18 @@ QMap<Item, QByteArray> validSet()
         {{5038, 0}, QByteArray::fromHex("02")},
         {{5039, 0}, QByteArray::fromHex("0f010203041e0a03")},
         {{5039, 1}, QByteArray::fromHex("aabbccddee3c1405")},
+        {{5039, 2}, QByteArray::fromHex("2122232425010201")},
+        {{5039, 3}, QByteArray::fromHex("3132333435020302")},
+        {{5039, 4}, QByteArray::fromHex("4142434445030403")},
+        {{5039, 5}, QByteArray::fromHex("5152535455040504")},
+        {{5039, 6}, QByteArray::fromHex("6162636465050605")},
+        {{5039, 7}, QByteArray::fromHex("7172737475060701")},
+        {{5039, 8}, QByteArray::fromHex("8182838485070802")},
+        {{5039, 9}, QByteArray::fromHex("9192939495ff1405")},
+        // Spin boxes that start above zero: the stop times from 10 s, the scales address from 1.
+        {{3359, 0}, QByteArray::fromHex("1e00")},
+        {{3360, 0}, QByteArray::fromHex("3c00")},
+        {{5037, 0}, QByteArray::fromHex("05")},
     };
 }
 
@@ -118,9 +131,15 @@ private slots:
         t.loadSampleDevice();
         t.setState(1, QByteArray(1, char(36)));
         t.setPin(QStringLiteral("5807"));
+        // The terminal holds every item the window sends back for its type: zeros where the valid set has none.
+        QMutex *none = nullptr;
+        const SettingsItems::Items ofType = SettingsItems::itemsOf(SettingsImage::build(System, none));
+        for (auto it = ofType.constBegin(); it != ofType.constEnd(); ++it)
+            t.setSetting(it.key().first, it.key().second, QByteArray(it.value().size(), '\0'));
         const QMap<Item, QByteArray> served = validSet();
         for (auto it = served.constBegin(); it != served.constEnd(); ++it)
             t.setSetting(it.key().first, it.key().second, it.value());
+        const SettingsItems::Items everything = SettingsItems::itemsOfBase(t.baseFile());
         TerminalOnPty pty(&t);
         TerminalPort lister(pty.path());
 
@@ -173,6 +192,20 @@ private slots:
                                                             .arg(it.key().first)
                                                             .arg(it.key().second)
                                                             .arg(QString::fromLatin1(held.toHex()),
+                                                                 QString::fromLatin1(it.value().toHex()))));
+        }
+        // The whole upload: every item the terminal served, as served unless edited above; none added, none lost.
+        SettingsItems::Items whole = everything;
+        for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
+            whole[it.key()] = it.value();
+        const SettingsItems::Items uploaded = SettingsItems::itemsOf(t.uploadedFile("SETTINGS"));
+        QCOMPARE(uploaded.keys(), whole.keys());
+        for (auto it = whole.constBegin(); it != whole.constEnd(); ++it) {
+            const QByteArray sent = uploaded.value(it.key());
+            QVERIFY2(sent == it.value(), qPrintable(QStringLiteral("item %1/%2 uploaded as %3 instead of %4")
+                                                            .arg(it.key().first)
+                                                            .arg(it.key().second)
+                                                            .arg(QString::fromLatin1(sent.toHex()),
                                                                  QString::fromLatin1(it.value().toHex()))));
         }
         QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), 10000);
