@@ -7,6 +7,7 @@
 #include "devicetyperow.h"
 #include "scriptedprompts.h"
 #include "tabpages.h"
+#include "waitroom.h"
 #include "workingfolder.h"
 
 #include <QComboBox>
@@ -196,7 +197,7 @@ private slots:
             QTest::mouseClick(b, Qt::LeftButton);
             QCOMPARE(view->verticalScrollBar()->value(), scroll);
             // The handler, without a terminal, refuses and releases the buttons.
-            QTRY_VERIFY_WITH_TIMEOUT(b->isEnabled(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(b->isEnabled(), waitRoom(10000));
             settle();
             QCOMPARE(view->verticalScrollBar()->value(), scroll);
             win.w->if_State_updated(EStateType(qMin(index, 4) == 4 ? int(StateExtBlock) : index));
@@ -277,7 +278,7 @@ private slots:
             } while (counter.paints > 0);
             win.w->if_State_updated(EStateType(group));
             if (repaintingGroups.contains(group)) {
-                QTRY_VERIFY2_WITH_TIMEOUT(counter.paints > 0, qPrintable(QStringLiteral("group %1").arg(group)), 5000);
+                QTRY_VERIFY2_WITH_TIMEOUT(counter.paints > 0, qPrintable(QStringLiteral("group %1").arg(group)), waitRoom(5000));
             } else {
                 QTest::qWait(300);
                 QVERIFY2(counter.paints == 0,
