@@ -83,8 +83,12 @@ void CSystemDataObj::fillSensInfo()
     }
 
     if (m_sensInfo.size() == CSystem::SENSOR_TABLE_SIZE) {
-        checkSensorTables(CSystem::sensor_table, CSystem::SENSOR_TABLE_SIZE, CSystem::sensor_table_add,
-                          CSystem::SENSOR_TABLE_ADD_SIZE);
+        // The tables are built in and never change: one check a process finds all there is to find, and repeating
+        // it at every device type or language switch made it the larger part of the data model's rebuild.
+        static const bool checked = (checkSensorTables(CSystem::sensor_table, CSystem::SENSOR_TABLE_SIZE,
+                                                       CSystem::sensor_table_add, CSystem::SENSOR_TABLE_ADD_SIZE),
+                                     true);
+        Q_UNUSED(checked);
     } else {
         reportDuplicateSensorIds(CSystem::sensor_table, CSystem::SENSOR_TABLE_SIZE);
     }
