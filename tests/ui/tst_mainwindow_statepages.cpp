@@ -4,13 +4,12 @@
 
 #include "csystem.h"
 #include "csystemdataobj.h"
-#include "devicetyperow.h"
 #include "scriptedprompts.h"
+#include "settingssaver.h"
 #include "tabpages.h"
 #include "waitroom.h"
 #include "workingfolder.h"
 
-#include <QComboBox>
 #include <QHeaderView>
 #include <QAbstractButton>
 #include <QPushButton>
@@ -75,12 +74,16 @@ class TstMainWindowStatePages : public QObject {
         ScriptedPrompts prompts;
         std::unique_ptr<MainWindow> w;
 
+        // Starts on the type and language of the case, from the preferences, so the window builds its pages
+        // once and only for them.
         explicit Window(uint8_t type, int language = 0)
         {
+            SettingsSaver preferences(place.preferencesFile(), nullptr);
+            preferences.setValue(QStringLiteral("devType"), type);
+            preferences.setValue(QStringLiteral("selected_language"), language);
+            if (!preferences.save())
+                qFatal("The preferences of the window under test could not be written");
             w = std::make_unique<MainWindow>(&System, sharedData);
-            if (language)
-                get<QComboBox>("LanguageCombo")->setCurrentIndex(language);
-            get<QComboBox>("DevtypeCombo")->setCurrentIndex(rowOf(type));
             settle();
         }
         template <typename T>
@@ -98,10 +101,33 @@ class TstMainWindowStatePages : public QObject {
         }
     };
 
+    // The rows of one test function share their window where a row does not need a fresh one; a failed row
+    // drops it, so the next row starts afresh.
+    std::unique_ptr<Window> shared;
+    QByteArray sharedKey;
+
+    Window &sharedWindow(uint8_t type, int language = 0)
+    {
+        const QByteArray key = QByteArray(QTest::currentTestFunction()) + ' ' + QByteArray::number(type) + ' '
+                               + QByteArray::number(language);
+        if (!shared || key != sharedKey) {
+            shared.reset();
+            shared = std::make_unique<Window>(type, language);
+            sharedKey = key;
+        }
+        return *shared;
+    }
+
 private slots:
     void initTestCase() { sharedData = new CSystemDataObj(nullptr); }
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            shared.reset();
+    }
     void cleanupTestCase()
     {
+        shared.reset();
         delete sharedData;
         sharedData = nullptr;
     }
@@ -170,7 +196,7 @@ private slots:
     void pressKeepsTheScrollPosition()
     {
         QFETCH(QString, tab);
-        Window win(36);
+        Window &win = sharedWindow(36);
         win.w->resize(640, 420);
         win.w->show();
         win.w->activateWindow();
@@ -257,7 +283,7 @@ private slots:
     {
         QFETCH(QString, tab);
         QFETCH(QList<int>, repaintingGroups);
-        Window win(36);
+        Window &win = sharedWindow(36);
         win.w->resize(900, 600);
         win.w->show();
         QVERIFY(QTest::qWaitForWindowExposed(win.w.get()));
