@@ -17,6 +17,13 @@ function(kelm_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
+# kelm_window_tests(<tests...>): tests that build whole windows, each with the window's worker thread and most
+# with a simulated terminal's too. They take two of ctest's processors each, so `ctest -j8` runs at most four of
+# them at once beside the light tests: eight together outran their time-outs on a busy machine.
+function(kelm_window_tests)
+  set_tests_properties(${ARGN} PROPERTIES PROCESSORS 2)
+endfunction()
+
 # kelm_print_test_env(<test>): the environment of a test that prints through
 # Qt's CUPS support (see tests/labels/lsan_print.supp).
 function(kelm_print_test_env name)

@@ -9,15 +9,19 @@
 
 namespace {
 
-QTextCodec *windows1251()
-{
-    return QTextCodec::codecForName("Windows-1251");
-}
+// Decodes the dictionary's fixed-width Windows-1251 texts through one converter: a decode without a converter
+// state opens and closes a converter for every text, one for each of the 476 sensors at each rebuild.
+class FixedTextDecoder {
+public:
+    QString operator()(const char *text, int room)
+    {
+        return m_codec->toUnicode(text, static_cast<int>(qstrnlen(text, static_cast<uint>(room))), &m_state);
+    }
 
-QString decodeFixed(QTextCodec *codec, const char *text, int room)
-{
-    return codec->toUnicode(text, static_cast<int>(qstrnlen(text, static_cast<uint>(room))));
-}
+private:
+    QTextCodec *m_codec = QTextCodec::codecForName("Windows-1251");
+    QTextCodec::ConverterState m_state;
+};
 
 void critical(const QString &text)
 {
@@ -28,7 +32,7 @@ void critical(const QString &text)
 
 void CSystemDataObj::fillSensInfo()
 {
-    QTextCodec *codec = windows1251();
+    FixedTextDecoder decodeFixed;
     fillStateGroupParams();
     m_sensIds.clear();
     m_sensIds.reserve(CSystem::SENSOR_TABLE_SIZE);
@@ -55,7 +59,7 @@ void CSystemDataObj::fillSensInfo()
         r.received = 0;
         r.present = 1;
         r.locked = 1;
-        r.name = decodeFixed(codec, name, sizeof(WinText_t::bytes));
+        r.name = decodeFixed(name, sizeof(WinText_t::bytes));
         r.size = size;
         r.dataType = type;
         r.textKind = 0;
@@ -83,8 +87,12 @@ void CSystemDataObj::fillSensInfo()
     }
 
     if (m_sensInfo.size() == CSystem::SENSOR_TABLE_SIZE) {
-        checkSensorTables(CSystem::sensor_table, CSystem::SENSOR_TABLE_SIZE, CSystem::sensor_table_add,
-                          CSystem::SENSOR_TABLE_ADD_SIZE);
+        // The tables are built in and never change: one check a process finds all there is to find, and repeating
+        // it at every device type or language switch made it the larger part of the data model's rebuild.
+        static const bool checked = (checkSensorTables(CSystem::sensor_table, CSystem::SENSOR_TABLE_SIZE,
+                                                       CSystem::sensor_table_add, CSystem::SENSOR_TABLE_ADD_SIZE),
+                                     true);
+        Q_UNUSED(checked);
     } else {
         reportDuplicateSensorIds(CSystem::sensor_table, CSystem::SENSOR_TABLE_SIZE);
     }
@@ -95,7 +103,7 @@ void CSystemDataObj::fillSensInfo()
 void CSystemDataObj::checkSensorTables(const SensorTableRow_t *rows, int rowCount,
                                        const SensorNamesRow_t *names, int nameCount)
 {
-    QTextCodec *codec = windows1251();
+    FixedTextDecoder decodeFixed;
     int n = rowCount;
     if (rowCount != nameCount) {
         critical(QStringLiteral("Number of items of CSystem::sensor_table and CSystem::sensor_table_add does't match!"));
@@ -141,9 +149,9 @@ void CSystemDataObj::checkSensorTables(const SensorTableRow_t *rows, int rowCoun
                          .arg(row.id));
         }
 
-        const QString key = decodeFixed(codec, row.name, sizeof row.name);
-        const QString rus = decodeFixed(codec, names[i].rus_name.bytes, sizeof names[i].rus_name.bytes);
-        const QString eng = decodeFixed(codec, names[i].eng_name, sizeof names[i].eng_name);
+        const QString key = decodeFixed(row.name, sizeof row.name);
+        const QString rus = decodeFixed(names[i].rus_name.bytes, sizeof names[i].rus_name.bytes);
+        const QString eng = decodeFixed(names[i].eng_name, sizeof names[i].eng_name);
         if (keys.contains(key)) {
             critical(QStringLiteral("Dublicate sensor Name in sensor_table[%1].name = %2 for id = %3.")
                          .arg(i)

@@ -5,6 +5,7 @@
 #include "csystemdataobj.h"
 #include "mainwindow.h"
 #include "scriptedprompts.h"
+#include "waitroom.h"
 #include "workingfolder.h"
 
 #include <QAbstractItemModel>
@@ -55,7 +56,7 @@ struct ProgramFixture : WorkingFolder {
         QVERIFY(cw && cw->isVisible());
         cw->findChild<QRadioButton *>(QStringLiteral("radioButton_usb_connect"))->click();
         cw->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
-        QTRY_COMPARE_WITH_TIMEOUT(connectButton()->text(), Connected, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(connectButton()->text(), Connected, waitRoom(15000));
     }
 
     CSystemDataObj data;

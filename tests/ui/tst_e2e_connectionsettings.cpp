@@ -59,15 +59,15 @@ struct Program : ProgramFixture {
     void connectUsb()
     {
         ProgramFixture::connectUsb();
-        QTRY_COMPARE_WITH_TIMEOUT(int(System.dev_type), int(Type), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(simBlocks().size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(System.dev_type), int(Type), waitRoom(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(simBlocks().size(), 2, waitRoom(10000));
     }
 
     void write(int uploads)
     {
         get<QPushButton>("UploadSettings")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(terminal.uploadCount("SETTINGS"), uploads, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(connectButton()->isEnabled(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(terminal.uploadCount("SETTINGS"), uploads, waitRoom(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(connectButton()->isEnabled(), waitRoom(10000));
     }
 
     QTreeView *connectionView() const { return get<QTreeView>("SetConnectionView"); }
@@ -152,8 +152,8 @@ private slots:
 
         p.get<QPushButton>("DownloadSettings")->click();
         QTRY_COMPARE_WITH_TIMEOUT(lineOf(serverLines(p.server(0)).value(0))->text(),
-                                  QStringLiteral("193.193.165.165:20629"), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), 10000);
+                                  QStringLiteral("193.193.165.165:20629"), waitRoom(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), waitRoom(10000));
         QVERIFY(p.server(0)->findChild<QCheckBox *>(QString(), Qt::FindDirectChildrenOnly)->isChecked());
         QCOMPARE(lineOf(serverLines(p.server(0)).value(1))->echoMode(), QLineEdit::PasswordEchoOnEdit);
 
@@ -209,14 +209,14 @@ private slots:
         lineOf(serverLines(p.server(2)).value(0))->setText(QString());
         p.get<QPushButton>("DownloadSettings")->click();
         QTRY_COMPARE_WITH_TIMEOUT(lineOf(serverLines(p.server(2)).value(0))->text(),
-                                  QStringLiteral("srv3.example.com:7000"), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), 10000);
+                                  QStringLiteral("srv3.example.com:7000"), waitRoom(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), waitRoom(10000));
 
         // The language switch rebuilds the pages: the PIN boxes keep the terminal's flags, and one
         // transmission widget is left to reload.
         QPointer<TranslationSettingsWidget> before = p.transmission();
         p.get<QComboBox>("LanguageCombo")->setCurrentIndex(1);
-        QTRY_VERIFY_WITH_TIMEOUT(p.server(0) && serverLines(p.server(0)).value(0), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.server(0) && serverLines(p.server(0)).value(0), waitRoom(10000));
         QVERIFY(!before);
         for (int n : {0, 3}) {
             QVERIFY(p.server(n)->findChild<QCheckBox *>(QString(), Qt::FindDirectChildrenOnly)->isChecked());
@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(reloads.count(), 1);
 
         p.connectButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), QStringLiteral("Connect"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), QStringLiteral("Connect"), waitRoom(10000));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "csystemdataobj.h"
 #include "scriptedprompts.h"
 #include "select_device_dialog.h"
+#include "waitroom.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,13 +41,13 @@ struct DemoRelay {
     {
         sim.start(QStringLiteral(KELM_TERMINAL_SIM),
                   {"--relay", "0", "--type", "50", "--timeout", "120"});
-        if (!sim.waitForStarted(10000))
+        if (!sim.waitForStarted(waitRoom(10000)))
             return;
         const QRegularExpression line(QStringLiteral("relay listening on 127\\.0\\.0\\.1:(\\d+)"));
         QByteArray out;
         QElapsedTimer t;
         t.start();
-        while (port == 0 && t.elapsed() < 30000 && sim.state() == QProcess::Running) {
+        while (port == 0 && t.elapsed() < waitRoom(30000) && sim.state() == QProcess::Running) {
             sim.waitForReadyRead(500);
             out += sim.readAllStandardOutput();
             const auto m = line.match(QString::fromLatin1(out));
@@ -57,7 +58,7 @@ struct DemoRelay {
     ~DemoRelay()
     {
         sim.kill();
-        sim.waitForFinished(5000);
+        sim.waitForFinished(waitRoom(5000));
     }
     QProcess sim;
     quint16 port = 0;
@@ -164,17 +165,17 @@ private slots:
             QStringList shownRows;
             chooseFirstTerminal(this, shownRows);
             cw->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
-            QTRY_COMPARE_WITH_TIMEOUT(connectButton->text(), QStringLiteral("Отключиться"), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(connectButton->text(), QStringLiteral("Отключиться"), waitRoom(20000));
             QCOMPARE(shownRows.size(), 2);
             QCOMPARE(prompts.textTitles, QStringList());
 
             // The system page fills and moves.
             QTRY_COMPARE_WITH_TIMEOUT(systemValue(w, QStringLiteral("IMEI:")).toString(),
-                                      QStringLiteral("861230040000011"), 15000);
+                                      QStringLiteral("861230040000011"), waitRoom(15000));
             const QString uptime = QStringLiteral("Время с последней перезагрузки:");
-            QTRY_VERIFY_WITH_TIMEOUT(systemValue(w, uptime).isValid(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(systemValue(w, uptime).isValid(), waitRoom(10000));
             const QVariant first = systemValue(w, uptime);
-            QTRY_VERIFY_WITH_TIMEOUT(systemValue(w, uptime) != first, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(systemValue(w, uptime) != first, waitRoom(10000));
 
             // A fresh start is Russian: so are the parameter names of the status texts.
             auto names = [&statusTexts]() {
@@ -188,7 +189,7 @@ private slots:
             };
             const QSet<QString> russian = namesOnlyIn(false);
             const QSet<QString> english = namesOnlyIn(true);
-            QTRY_VERIFY_WITH_TIMEOUT(!names().isEmpty(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!names().isEmpty(), waitRoom(10000));
             bool sawRussian = false;
             for (const QString &name : names()) {
                 QVERIFY2(!english.contains(name), qPrintable(name));
@@ -199,12 +200,12 @@ private slots:
             // After a switch to English the names are English.
             w.findChild<QComboBox *>(QStringLiteral("LanguageCombo"))->setCurrentIndex(1);
             statusTexts.clear();
-            QTRY_VERIFY_WITH_TIMEOUT(!names().isEmpty() && english.contains(names().constLast()), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(!names().isEmpty() && english.contains(names().constLast()), waitRoom(15000));
             for (const QString &name : names())
                 QVERIFY2(!russian.contains(name), qPrintable(name));
 
             connectButton->click();
-            QTRY_COMPARE_WITH_TIMEOUT(connectButton->text(), QStringLiteral("Connect"), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(connectButton->text(), QStringLiteral("Connect"), waitRoom(10000));
         }
         QDir::setCurrent(previous);
 

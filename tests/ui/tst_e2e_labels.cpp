@@ -73,7 +73,7 @@ struct Program : ProgramFixture {
             return false;
         return QTest::qWaitFor(
             [&] { return systemValue(QStringLiteral("Версия прошивки:")).toString() == QStringLiteral("ZK-SIM 1.0"); },
-            10000);
+            waitRoom(10000));
     }
 
     QStringList boxTexts() const

@@ -73,7 +73,7 @@ struct Program : ProgramFixture {
         auto *ports = connectionWindow()->findChild<QComboBox *>(QStringLiteral("combobox_comport"));
         QCOMPARE(ports->currentText(), path);
         connectionWindow()->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
-        QTRY_COMPARE_WITH_TIMEOUT(connectButton()->text(), Connected, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(connectButton()->text(), Connected, waitRoom(15000));
     }
 
     void openConnectionWindow(bool tcp)
@@ -114,30 +114,30 @@ private slots:
         p.connectionWindow()->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
 
         // The factory PIN is refused; the one typed into the prompt is accepted.
-        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Connected, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Connected, waitRoom(15000));
         QCOMPARE(p.prompts.textTitles, QStringList{"Введите pin-код"});
         QCOMPARE(p.prompts.lastEcho, QLineEdit::Password);
         QVERIFY(p.terminal.isAuthorised());
 
         // The poll fills the system page and keeps it current.
         QTRY_COMPARE_WITH_TIMEOUT(p.systemValue(QStringLiteral("IMEI:")).toString(),
-                                  QStringLiteral("861230040000011"), 10000);
+                                  QStringLiteral("861230040000011"), waitRoom(10000));
         QCOMPARE(p.systemValue(QStringLiteral("Версия прошивки:")).toString(), QStringLiteral("ZK-SIM 1.0"));
         QTRY_COMPARE_WITH_TIMEOUT(p.serverValue(QStringLiteral("Количество записей в черных ящиках:"), 3),
-                                  QVariant(uint(160)), 5000);
+                                  QVariant(uint(160)), waitRoom(5000));
         QTRY_COMPARE_WITH_TIMEOUT(p.serverValue(QStringLiteral("Состояние соединений:"), 1).toString(),
-                                  QStringLiteral("на связи"), 5000);
+                                  QStringLiteral("на связи"), waitRoom(5000));
         QCOMPARE(p.serverValue(QStringLiteral("Состояние соединений:"), 0).toString(), QStringLiteral("нет соединения"));
         p.terminal.setState(9, le32(777777));
         QTRY_COMPARE_WITH_TIMEOUT(p.systemValue(QStringLiteral("Время с последней перезагрузки:")),
-                                  QVariant(uint(777777)), 10000);
+                                  QVariant(uint(777777)), waitRoom(10000));
         // The terminal's UTC seconds, split by the calendar routines of the model.
         p.terminal.setState(10, le32(1330473600u + 3723));
         QTRY_COMPARE_WITH_TIMEOUT(p.systemValue(QStringLiteral("Текущее время:")),
-                                  QVariant(QDateTime(QDate(2012, 2, 29), QTime(1, 2, 3), Qt::LocalTime)), 10000);
+                                  QVariant(QDateTime(QDate(2012, 2, 29), QTime(1, 2, 3), Qt::LocalTime)), waitRoom(10000));
 
         p.connectButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, waitRoom(10000));
         QVERIFY(p.connectButton()->isEnabled());
         QCOMPARE(p.prompts.titles(), QStringList());
     }
@@ -154,7 +154,7 @@ private slots:
         TerminalOnPty pty(&p.terminal);
         TerminalPort lister(pty.path());
         p.connectUsb(pty.path());
-        QTRY_COMPARE_WITH_TIMEOUT(int(System.features.get(9)), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(System.features.get(9)), 1, waitRoom(10000));
 
         auto *view = p.get<QTreeView>("StateSysView");
         QList<QAbstractButton *> buttons;
@@ -170,7 +170,7 @@ private slots:
 
         p.terminal.clearRequests();
         for (QAbstractButton *b : buttons) {
-            QTRY_VERIFY_WITH_TIMEOUT(b->isEnabled(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(b->isEnabled(), waitRoom(10000));
             // Clearing and factory reset ask first; the answer is Yes.
             p.prompts.buttons.clear();
             p.prompts.buttons.enqueue(QMessageBox::Yes);
@@ -187,7 +187,7 @@ private slots:
             }
             return codes;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(commands(), expected, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(commands(), expected, waitRoom(20000));
         for (const SimRequest &r : p.terminal.requestsOfType(1)) {
             if (r.op != 2 && r.op != 3)
                 QVERIFY2(r.value.isEmpty(), qPrintable(QString::number(r.op)));
@@ -201,7 +201,7 @@ private slots:
                 titles.removeOne(t);
             return titles;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(results(), (QStringList{result, result, result}), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(results(), (QStringList{result, result, result}), waitRoom(5000));
         for (const QString &t : asked)
             QCOMPARE(p.prompts.titles().count(t), 1);
         QCOMPARE(p.connectButton()->text(), Connected);
@@ -221,18 +221,18 @@ private slots:
 
         p.get<QPushButton>("DownloadSettings")->click();
         QTRY_COMPARE_WITH_TIMEOUT(p.trackRows().value(0) ? p.trackRows()[0]->findChild<QSpinBox *>()->value() : -1, 60,
-                                  15000);
+                                  waitRoom(15000));
         QList<check_edit_widget *> rows = p.trackRows();
         QCOMPARE(rows[1]->findChild<QSpinBox *>()->value(), 1000);
         QCOMPARE(rows[2]->findChild<QSpinBox *>()->value(), 20);
         // The busy button stays enabled as the abort button; the connect button comes back with the unlock.
-        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), waitRoom(10000));
 
         rows[1]->findChild<QSpinBox *>()->setValue(1500);
         p.get<QPushButton>("UploadSettings")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(p.terminal.uploadCount("SETTINGS"), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.terminal.uploadCount("SETTINGS"), 1, waitRoom(15000));
         QCOMPARE(p.terminal.setting(3101, 0), QByteArray::fromHex("3c00dc0514"));
-        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), waitRoom(10000));
 
         // The same settings kept on the PC: the file is the image the terminal was sent.
         const QString file = p.dir.filePath(QStringLiteral("truck.ksf"));
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(saved.readAll(), p.terminal.uploadedFile("SETTINGS"));
 
         p.connectButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, waitRoom(10000));
     }
 
     // Two terminals show the same row text; the second one chosen is the one connected.
@@ -282,7 +282,7 @@ private slots:
         chooser.start();
         p.connectionWindow()->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
 
-        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Connected, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Connected, waitRoom(15000));
         QCOMPARE(shownRows, (QStringList{"KELM: Truck 7", "KELM: Truck 7"}));
         QByteArray chosen;
         for (const SimulatedRelay::Received &r : relay.received()) {
@@ -292,10 +292,10 @@ private slots:
         QCOMPARE(chosen, second.toBytes());
         QVERIFY(p.w->windowTitle().endsWith(QStringLiteral(" - KELM: Truck 7")));
         QTRY_COMPARE_WITH_TIMEOUT(p.systemValue(QStringLiteral("IMEI:")).toString(),
-                                  QStringLiteral("861230040000011"), 10000);
+                                  QStringLiteral("861230040000011"), waitRoom(10000));
 
         p.connectButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, waitRoom(10000));
         QVERIFY(!p.w->windowTitle().contains(QStringLiteral("Truck")));
     }
 };

@@ -121,8 +121,8 @@ private slots:
         p.connectUsb();
         p.get<QPushButton>("DownloadSettings")->click();
         QTRY_COMPARE_WITH_TIMEOUT(p.scenario(2) ? p.lists(2)[0]->currentData().toInt() : -1, int(u8Sensors[0]),
-                                  15000);
-        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), 10000);
+                                  waitRoom(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), waitRoom(10000));
 
         // Two triggers with "И".
         QList<QComboBox *> lists = p.lists(2);
@@ -161,8 +161,8 @@ private slots:
         QVERIFY(handled);
 
         p.get<QPushButton>("UploadSettings")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(p.terminal.uploadCount("SETTINGS"), 1, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.terminal.uploadCount("SETTINGS"), 1, waitRoom(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), waitRoom(10000));
 
         QByteArray expected3 = served3;
         expected3.replace(0, 15, trigger(u8Sensors[1], 42.5f, 1, 1, u8Sensors[2], 7, 3));
@@ -187,14 +187,14 @@ private slots:
         // Read back: the page shows what the terminal now holds.
         lists[0]->setCurrentIndex(lists[0]->findData(int(u8Sensors[2])));
         p.get<QPushButton>("DownloadSettings")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(p.lists(2)[0]->currentData().toInt(), int(u8Sensors[1]), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.lists(2)[0]->currentData().toInt(), int(u8Sensors[1]), waitRoom(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), waitRoom(10000));
         QCOMPARE(p.lists(2)[1]->currentData().toInt(), int(u8Sensors[2]));
         QVERIFY(andBox->isChecked());
         QCOMPARE(values[0]->value(), 42.5);
 
         p.connectButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, waitRoom(10000));
     }
 };
 

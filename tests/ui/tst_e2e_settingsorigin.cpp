@@ -65,30 +65,30 @@ struct Program : ProgramFixture {
     {
         TerminalPort lister(path);
         connectUsb();
-        QTRY_COMPARE_WITH_TIMEOUT(imeiShown(), imei, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(imeiShown(), imei, waitRoom(10000));
     }
 
     void disconnect()
     {
         connectButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(connectButton()->text(), Disconnected, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(connectButton()->text(), Disconnected, waitRoom(10000));
     }
 
     void readSettings(int expectedTrack)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(get<QPushButton>("DownloadSettings")->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(get<QPushButton>("DownloadSettings")->isEnabled(), waitRoom(10000));
         get<QPushButton>("DownloadSettings")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(trackSeconds(), expectedTrack, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(connectButton()->isEnabled(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(trackSeconds(), expectedTrack, waitRoom(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(connectButton()->isEnabled(), waitRoom(10000));
     }
 
     // Presses "Сохранить" and waits until the terminal holds `uploads` SETTINGS files.
     void writeSettings(SimulatedTerminal &t, int uploads)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(get<QPushButton>("UploadSettings")->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(get<QPushButton>("UploadSettings")->isEnabled(), waitRoom(10000));
         get<QPushButton>("UploadSettings")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(t.uploadCount("SETTINGS"), uploads, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(connectButton()->isEnabled(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(t.uploadCount("SETTINGS"), uploads, waitRoom(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(connectButton()->isEnabled(), waitRoom(10000));
     }
 
     int refusals() const
@@ -189,7 +189,7 @@ private slots:
         } else {
             const int before = p.prompts.messages.size();
             p.get<QPushButton>("UploadSettings")->click();
-            QTRY_VERIFY_WITH_TIMEOUT(p.prompts.messages.size() > before, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(p.prompts.messages.size() > before, waitRoom(15000));
             QCOMPARE(p.prompts.messages.last().icon, QMessageBox::Critical);
             QCOMPARE(t.uploadCount("SETTINGS"), 0);
         }

@@ -144,12 +144,12 @@ private slots:
         TerminalPort lister(pty.path());
 
         p.connectUsb();
-        QTRY_VERIFY_WITH_TIMEOUT(p.get<QPushButton>("DownloadSettings")->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.get<QPushButton>("DownloadSettings")->isEnabled(), waitRoom(10000));
         p.get<QPushButton>("DownloadSettings")->click();
         QTRY_COMPARE_WITH_TIMEOUT(lineOf(p.cell("SetGeozoneView", 1, 2)) ? lineOf(p.cell("SetGeozoneView", 1, 2))->text()
                                                                            : QString(),
-                                  QStringLiteral("37.625"), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), 10000);
+                                  QStringLiteral("37.625"), waitRoom(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), waitRoom(10000));
 
         QMap<Item, QByteArray> expected = served;
         // Power saving: sleep 25 minutes after the ignition goes off.
@@ -185,7 +185,7 @@ private slots:
         expected[{5039, 0}][5] = char(45);
 
         p.get<QPushButton>("UploadSettings")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(t.uploadCount("SETTINGS"), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(t.uploadCount("SETTINGS"), 1, waitRoom(15000));
         for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
             const QByteArray held = t.setting(it.key().first, it.key().second);
             QVERIFY2(held == it.value(), qPrintable(QStringLiteral("%1/%2: %3 instead of %4")
@@ -208,9 +208,9 @@ private slots:
                                                             .arg(QString::fromLatin1(sent.toHex()),
                                                                  QString::fromLatin1(it.value().toHex()))));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), waitRoom(10000));
         p.connectButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, waitRoom(10000));
     }
 
     // Building the pages and reloading them changes nothing in a valid set.

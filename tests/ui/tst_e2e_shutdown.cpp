@@ -123,18 +123,18 @@ private slots:
                 cw->findChild<QRadioButton *>(QStringLiteral("radioButton_usb_connect"))->click();
             }
             cw->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
-            QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Connected, 20000);
-            QTRY_VERIFY_WITH_TIMEOUT(terminal.requestCount(1) > 0, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Connected, waitRoom(20000));
+            QTRY_VERIFY_WITH_TIMEOUT(terminal.requestCount(1) > 0, waitRoom(10000));
         }
         if (state == QStringLiteral("log")) {
             terminal.clearRequests();
             terminal.addFault({SimFault::Drop, 8, 0, 20, 1000000});
             p.get<QPushButton>("GetLOG")->click();
-            QTRY_VERIFY_WITH_TIMEOUT(terminal.requestCount(8) > 0, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(terminal.requestCount(8) > 0, waitRoom(10000));
         } else if (state == QStringLiteral("firmware")) {
             terminal.addFault({SimFault::Drop, 3, 0, 20, 1000000});
             p.get<QPushButton>("UpdateFirmware")->click();
-            QTRY_VERIFY_WITH_TIMEOUT(terminal.requestCount(3) > 0, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(terminal.requestCount(3) > 0, waitRoom(10000));
         }
 
         Log log;

@@ -114,27 +114,27 @@ private slots:
         QVERIFY(pty.isValid());
         TerminalPort lister(pty.path());
         p.connectUsb();
-        QTRY_COMPARE_WITH_TIMEOUT(p.tabs()->count(), 11, 10000); // 4 fixed, CAN 1-4, expansion, tags, LoRa
+        QTRY_COMPARE_WITH_TIMEOUT(p.tabs()->count(), 11, waitRoom(10000)); // 4 fixed, CAN 1-4, expansion, tags, LoRa
 
         p.show(QStringLiteral("Навигация"));
         QTRY_COMPARE_WITH_TIMEOUT(valueOf(p.tab(QStringLiteral("Навигация")), QStringLiteral("Видимых спутников GPS:")),
-                                  QVariant(11), 10000);
+                                  QVariant(11), waitRoom(10000));
         p.show(QStringLiteral("Входы/выходы"));
         QTRY_COMPARE_WITH_TIMEOUT(
                 valueOf(p.tab(QStringLiteral("Входы/выходы")), QStringLiteral("Текущий ключ 1-Wire:")).toString(),
-                QStringLiteral("0000012C4A7E01"), 10000);
+                QStringLiteral("0000012C4A7E01"), waitRoom(10000));
         p.show(QStringLiteral("Сеть"));
-        QTRY_COMPARE_WITH_TIMEOUT(valueOf(p.tab(QStringLiteral("Сеть")), QStringLiteral("MCC:")), QVariant(250), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(valueOf(p.tab(QStringLiteral("Сеть")), QStringLiteral("MCC:")), QVariant(250), waitRoom(10000));
         p.show(QStringLiteral("CAN приборы"));
         QTRY_COMPARE_WITH_TIMEOUT(valueOf(p.tab(QStringLiteral("CAN приборы")), QStringLiteral("CAN: Индикатор ESP")).toString(),
-                                  QStringLiteral("Да"), 10000);
+                                  QStringLiteral("Да"), waitRoom(10000));
         p.show(QStringLiteral("Блок расширения"));
         QTRY_COMPARE_WITH_TIMEOUT(
                 valueOf(p.tab(QStringLiteral("Блок расширения")), QStringLiteral("Плата расширения:")).toString(),
-                QStringLiteral("на связи"), 10000);
+                QStringLiteral("на связи"), waitRoom(10000));
 
         p.connectButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, waitRoom(10000));
     }
 
     void everyButtonReachesTheTerminal()
@@ -143,7 +143,7 @@ private slots:
         TerminalOnPty pty(&p.terminal);
         TerminalPort lister(pty.path());
         p.connectUsb();
-        QTRY_COMPARE_WITH_TIMEOUT(p.tabs()->count(), 11, 10000); // 4 fixed, CAN 1-4, expansion, tags, LoRa
+        QTRY_COMPARE_WITH_TIMEOUT(p.tabs()->count(), 11, waitRoom(10000)); // 4 fixed, CAN 1-4, expansion, tags, LoRa
 
         QList<QAbstractButton *> buttons;
         QList<Write> expected;
@@ -161,7 +161,7 @@ private slots:
 
         p.terminal.clearRequests();
         for (QAbstractButton *b : buttons) {
-            QTRY_VERIFY_WITH_TIMEOUT(b->isEnabled(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(b->isEnabled(), waitRoom(10000));
             b->click();
         }
         auto writes = [&p]() {
@@ -178,10 +178,10 @@ private slots:
             }
             return seen;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(writes(), expected, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(writes(), expected, waitRoom(30000));
         QVERIFY(p.prompts.messages.isEmpty());
         for (QAbstractButton *b : buttons)
-            QTRY_VERIFY_WITH_TIMEOUT(b->isEnabled(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(b->isEnabled(), waitRoom(10000));
     }
 };
 

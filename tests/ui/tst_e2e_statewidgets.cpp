@@ -70,9 +70,9 @@ struct Program : ProgramFixture {
 
     void disconnect()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(connectButton()->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(connectButton()->isEnabled(), waitRoom(10000));
         connectButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(connectButton()->text(), Disconnected, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(connectButton()->text(), Disconnected, waitRoom(10000));
     }
 
     // Device commands (not reads or writes) the terminal received, with their argument bytes.
@@ -150,12 +150,12 @@ private slots:
 
         const QString tags = QStringLiteral("Радиометки");
         const QString lora = QStringLiteral("Беспроводные термодатчики");
-        QTRY_COMPARE_WITH_TIMEOUT(p.stateTitles().mid(p.stateTitles().size() - 2), (QStringList{tags, lora}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.stateTitles().mid(p.stateTitles().size() - 2), (QStringList{tags, lora}), waitRoom(10000));
         QVERIFY(!p.stateTitles().contains(QStringLiteral("Радио- реле и метки")));
 
         p.showTab(tags);
         auto *tagPage = p.page<NRFBeaconsStateWidget>(tags);
-        QTRY_COMPARE_WITH_TIMEOUT(cell(tagPage, 0, 1), QStringLiteral("на связи"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(cell(tagPage, 0, 1), QStringLiteral("на связи"), waitRoom(10000));
         QCOMPARE(cell(tagPage, 1, 1), QStringLiteral("да"));
         QCOMPARE(cell(tagPage, 2, 1), QStringLiteral("в зоне видимости"));
         QCOMPARE(cell(tagPage, 3, 1), QStringLiteral("не в зоне видимости"));
@@ -166,13 +166,13 @@ private slots:
 
         p.showTab(lora);
         auto *loraPage = p.page<lorasensstatewidget>(lora);
-        QTRY_COMPARE_WITH_TIMEOUT(cell(loraPage, 0, 1), QStringLiteral("На связи"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(cell(loraPage, 0, 1), QStringLiteral("На связи"), waitRoom(10000));
         QCOMPARE(cell(loraPage, 2, 0), QStringLiteral("Температура: 21.26"));
         QCOMPARE(cell(loraPage, 2, 1), QStringLiteral("Уровень сигнала, дБм: -59"));
         QCOMPARE(cell(loraPage, 9, 0), QStringLiteral("Температура: обрыв датчика температуры"));
         // Refreshed as the terminal's values move.
         p.terminal.setState(1521, leFloat(-3.004f));
-        QTRY_COMPARE_WITH_TIMEOUT(cell(loraPage, 2, 0), QStringLiteral("Температура: -3"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(cell(loraPage, 2, 0), QStringLiteral("Температура: -3"), waitRoom(10000));
 
         auto *reset = loraPage->findChild<QPushButton *>();
         QVERIFY(reset);
@@ -183,9 +183,9 @@ private slots:
                 Qt::QueuedConnection);
         p.terminal.clearRequests();
         reset->click();
-        QTRY_COMPARE_WITH_TIMEOUT(p.commandCount(36), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.commandCount(36), 1, waitRoom(10000));
         QCOMPARE(p.commands().first().second, QByteArray());
-        QTRY_COMPARE_WITH_TIMEOUT(unlocks, 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(unlocks, 1, waitRoom(10000));
 
         // Pressed during a settings download, the reset is refused and the
         // download keeps its lock and its abort button.
@@ -198,13 +198,13 @@ private slots:
         const QString downloadText = download->text();
         download->click();
         QCOMPARE(download->text(), QStringLiteral("Прервать"));
-        QTRY_VERIFY_WITH_TIMEOUT(p.terminal.requestCount(8) > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.terminal.requestCount(8) > 0, waitRoom(10000));
         reset->click();
-        QTRY_VERIFY_WITH_TIMEOUT(p.prompts.titles().contains(Refused), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.prompts.titles().contains(Refused), waitRoom(5000));
         QCOMPARE(download->text(), QStringLiteral("Прервать"));
         QVERIFY(download->isEnabled());
         QVERIFY(!p.connectButton()->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), waitRoom(15000));
         QCOMPARE(download->text(), downloadText);
         QCOMPARE(p.commandCount(36), 0);
 
@@ -224,14 +224,14 @@ private slots:
         p.connectUsb();
 
         const QString relayTitle = QStringLiteral("Радио- реле и метки");
-        QTRY_COMPARE_WITH_TIMEOUT(p.stateTitles().last(), relayTitle, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.stateTitles().last(), relayTitle, waitRoom(10000));
         QVERIFY(!p.stateTitles().contains(QStringLiteral("Радиометки")));
         QVERIFY(!p.stateTitles().contains(QStringLiteral("Беспроводные термодатчики")));
 
         for (int round = 0; round < 2; ++round) {
             if (round == 1) {
                 // Two rebuilds must not double the window's links to the handler.
-                QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), 10000);
+                QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), waitRoom(10000));
                 p.get<QComboBox>("LanguageCombo")->setCurrentIndex(1);
                 p.get<QComboBox>("LanguageCombo")->setCurrentIndex(0);
                 QCOMPARE(p.stateTitles().last(), relayTitle);
@@ -240,9 +240,9 @@ private slots:
             p.showTab(relayTitle);
             auto *relay = p.page<IntNrfStateWidget>(relayTitle);
             QVERIFY(relay);
-            QTRY_COMPARE_WITH_TIMEOUT(cell(relay, 0, 1), QStringLiteral("0000001A"), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(cell(relay, 0, 1), QStringLiteral("0000001A"), waitRoom(10000));
             QCOMPARE(cell(relay, 1, 1), QStringLiteral("выключено"));
-            QTRY_COMPARE_WITH_TIMEOUT(cell(relay, 2, 1), QStringLiteral("выключить"), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(cell(relay, 2, 1), QStringLiteral("выключить"), waitRoom(10000));
             QCOMPARE(cell(relay, 3, 1), QStringLiteral("готово"));
             QCOMPARE(cell(relay, 5, 1), QStringLiteral("№ 000000FF"));
             const QList<QPushButton *> buttons = relayButtons(relay);
@@ -251,34 +251,34 @@ private slots:
             // "Вкл." writes the commanded state at once, without asking.
             p.terminal.clearRequests();
             buttons[2]->click();
-            QTRY_COMPARE_WITH_TIMEOUT(p.writesOf(301), QList<QByteArray>{QByteArray(1, '\1')}, 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(cell(relay, 2, 1), QStringLiteral("включить"), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(p.writesOf(301), QList<QByteArray>{QByteArray(1, '\1')}, waitRoom(10000));
+            QTRY_COMPARE_WITH_TIMEOUT(cell(relay, 2, 1), QStringLiteral("включить"), waitRoom(10000));
             QCOMPARE(p.prompts.messages.size(), 0);
-            QTRY_VERIFY_WITH_TIMEOUT(buttons[6]->isEnabled(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(buttons[6]->isEnabled(), waitRoom(10000));
 
             // Tag slot 3 "Добавить", confirmed: command 63 with byte 2, once.
             p.terminal.clearRequests();
             p.prompts.buttons.enqueue(QMessageBox::Ok);
             buttons[8]->click();
-            QTRY_COMPARE_WITH_TIMEOUT(p.commandCount(63), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(p.commandCount(63), 1, waitRoom(10000));
             QCOMPARE(p.commands().first().second, QByteArray(1, '\2'));
-            QTRY_VERIFY_WITH_TIMEOUT(buttons[8]->isEnabled(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(buttons[8]->isEnabled(), waitRoom(10000));
 
             // Relay "Добавить", confirmed: command 61, once.
             p.prompts.buttons.enqueue(QMessageBox::Ok);
             buttons[0]->click();
-            QTRY_COMPARE_WITH_TIMEOUT(p.commandCount(61), 1, 10000);
-            QTRY_VERIFY_WITH_TIMEOUT(buttons[0]->isEnabled(), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(p.commandCount(61), 1, waitRoom(10000));
+            QTRY_VERIFY_WITH_TIMEOUT(buttons[0]->isEnabled(), waitRoom(10000));
 
             // Cancelled: nothing is sent and the buttons come back.
             p.prompts.buttons.enqueue(QMessageBox::Cancel);
             buttons[1]->click();
-            QTRY_VERIFY_WITH_TIMEOUT(buttons[1]->isEnabled(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(buttons[1]->isEnabled(), waitRoom(5000));
             for (QPushButton *b : buttons)
                 QVERIFY(b->isEnabled());
             p.prompts.buttons.enqueue(QMessageBox::Cancel);
             buttons[9]->click();
-            QTRY_VERIFY_WITH_TIMEOUT(buttons[9]->isEnabled(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(buttons[9]->isEnabled(), waitRoom(5000));
             QTest::qWait(300);
             QCOMPARE(p.commandCount(63), 1);
             QCOMPARE(p.commandCount(61), 1);

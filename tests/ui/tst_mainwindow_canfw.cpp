@@ -18,6 +18,7 @@
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
 #include "terminalport.h"
+#include "waitroom.h"
 #include "workingfolder.h"
 
 #include "../model/logcapture.h"
@@ -437,9 +438,9 @@ private slots:
         auto *cw = f.w->findChild<connection_window *>();
         cw->findChild<QRadioButton *>(QStringLiteral("radioButton_usb_connect"))->click();
         cw->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
-        QTRY_COMPARE_WITH_TIMEOUT(connectButton->text(), QStringLiteral("Отключиться"), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(MainWindowTestAccess::canInfoText(*f.w).contains(QStringLiteral("X01-0a-12")), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(MainWindowTestAccess::idle(*f.w), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(connectButton->text(), QStringLiteral("Отключиться"), waitRoom(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(MainWindowTestAccess::canInfoText(*f.w).contains(QStringLiteral("X01-0a-12")), waitRoom(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(MainWindowTestAccess::idle(*f.w), waitRoom(10000));
 
         f.script.closedConnections = 4;
         f.script.firmware = SimulatedFirmwareServer::firmwareOfSize(5000);
@@ -451,9 +452,9 @@ private slots:
         // The server was asked for this processor.
         QVERIFY(f.server.requests().value(2).contains("&hdw=001&opt=0A&"));
         QVERIFY(f.server.requests().value(3).contains("&soft=12&"));
-        QTRY_COMPARE_WITH_TIMEOUT(terminal.uploadCount("CANPRO"), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(terminal.uploadCount("CANPRO"), 1, waitRoom(20000));
         QCOMPARE(terminal.uploadedFile("CANPRO"), CanproImage::build(f.script.firmware));
-        QTRY_VERIFY_WITH_TIMEOUT(MainWindowTestAccess::idle(*f.w), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(MainWindowTestAccess::idle(*f.w), waitRoom(20000));
         QVERIFY(MainWindowTestAccess::canInfoText(*f.w).contains(QStringLiteral("Процент обновления ПО CAN процессора: 100")));
         QCOMPARE(f.button->text(), ButtonText);
     }

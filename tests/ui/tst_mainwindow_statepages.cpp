@@ -4,12 +4,12 @@
 
 #include "csystem.h"
 #include "csystemdataobj.h"
-#include "devicetyperow.h"
 #include "scriptedprompts.h"
+#include "settingssaver.h"
 #include "tabpages.h"
+#include "waitroom.h"
 #include "workingfolder.h"
 
-#include <QComboBox>
 #include <QHeaderView>
 #include <QAbstractButton>
 #include <QPushButton>
@@ -74,12 +74,16 @@ class TstMainWindowStatePages : public QObject {
         ScriptedPrompts prompts;
         std::unique_ptr<MainWindow> w;
 
+        // Starts on the type and language of the case, from the preferences, so the window builds its pages
+        // once and only for them.
         explicit Window(uint8_t type, int language = 0)
         {
+            SettingsSaver preferences(place.preferencesFile(), nullptr);
+            preferences.setValue(QStringLiteral("devType"), type);
+            preferences.setValue(QStringLiteral("selected_language"), language);
+            if (!preferences.save())
+                qFatal("The preferences of the window under test could not be written");
             w = std::make_unique<MainWindow>(&System, sharedData);
-            if (language)
-                get<QComboBox>("LanguageCombo")->setCurrentIndex(language);
-            get<QComboBox>("DevtypeCombo")->setCurrentIndex(rowOf(type));
             settle();
         }
         template <typename T>
@@ -97,10 +101,33 @@ class TstMainWindowStatePages : public QObject {
         }
     };
 
+    // The rows of one test function share their window where a row does not need a fresh one; a failed row
+    // drops it, so the next row starts afresh.
+    std::unique_ptr<Window> shared;
+    QByteArray sharedKey;
+
+    Window &sharedWindow(uint8_t type, int language = 0)
+    {
+        const QByteArray key = QByteArray(QTest::currentTestFunction()) + ' ' + QByteArray::number(type) + ' '
+                               + QByteArray::number(language);
+        if (!shared || key != sharedKey) {
+            shared.reset();
+            shared = std::make_unique<Window>(type, language);
+            sharedKey = key;
+        }
+        return *shared;
+    }
+
 private slots:
     void initTestCase() { sharedData = new CSystemDataObj(nullptr); }
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            shared.reset();
+    }
     void cleanupTestCase()
     {
+        shared.reset();
         delete sharedData;
         sharedData = nullptr;
     }
@@ -169,7 +196,7 @@ private slots:
     void pressKeepsTheScrollPosition()
     {
         QFETCH(QString, tab);
-        Window win(36);
+        Window &win = sharedWindow(36);
         win.w->resize(640, 420);
         win.w->show();
         win.w->activateWindow();
@@ -196,7 +223,7 @@ private slots:
             QTest::mouseClick(b, Qt::LeftButton);
             QCOMPARE(view->verticalScrollBar()->value(), scroll);
             // The handler, without a terminal, refuses and releases the buttons.
-            QTRY_VERIFY_WITH_TIMEOUT(b->isEnabled(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(b->isEnabled(), waitRoom(10000));
             settle();
             QCOMPARE(view->verticalScrollBar()->value(), scroll);
             win.w->if_State_updated(EStateType(qMin(index, 4) == 4 ? int(StateExtBlock) : index));
@@ -256,7 +283,7 @@ private slots:
     {
         QFETCH(QString, tab);
         QFETCH(QList<int>, repaintingGroups);
-        Window win(36);
+        Window &win = sharedWindow(36);
         win.w->resize(900, 600);
         win.w->show();
         QVERIFY(QTest::qWaitForWindowExposed(win.w.get()));
@@ -277,7 +304,7 @@ private slots:
             } while (counter.paints > 0);
             win.w->if_State_updated(EStateType(group));
             if (repaintingGroups.contains(group)) {
-                QTRY_VERIFY2_WITH_TIMEOUT(counter.paints > 0, qPrintable(QStringLiteral("group %1").arg(group)), 5000);
+                QTRY_VERIFY2_WITH_TIMEOUT(counter.paints > 0, qPrintable(QStringLiteral("group %1").arg(group)), waitRoom(5000));
             } else {
                 QTest::qWait(300);
                 QVERIFY2(counter.paints == 0,
