@@ -1,0 +1,119 @@
+// The whole program loses its link in the middle of a transfer, over the
+// pseudo-terminal and behind the relay: the user sees one box that names the
+// lost link, and the status line shows the disconnected state.
+#include "programfixture.h"
+
+#include "connection_window.h"
+#include "select_device_dialog.h"
+#include "simulatedrelay.h"
+#include "simulatedterminal.h"
+#include "terminalonpty.h"
+#include "terminalport.h"
+
+#include <QApplication>
+#include <QCommandLinkButton>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+enum Transfer { LogDownload, SettingsRead };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Transfer)
+
+class TstE2eLinkLost : public QObject {
+    Q_OBJECT
+
+    // Connects through the relay, taking the first terminal of its list.
+    static void connectRelay(ProgramFixture &p, quint16 port)
+    {
+        p.connectButton()->click();
+        auto *cw = p.w->findChild<connection_window *>();
+        QVERIFY(cw && cw->isVisible());
+        cw->findChild<QRadioButton *>(QStringLiteral("radioButton_tcp_connect"))->click();
+        cw->findChild<QLineEdit *>(QStringLiteral("lineEdit_address"))->setText(QStringLiteral("127.0.0.1"));
+        cw->findChild<QSpinBox *>(QStringLiteral("spinBox_port"))->setValue(port);
+        QTimer chooser;
+        chooser.setInterval(20);
+        QObject::connect(&chooser, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<select_device_dialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            chooser.stop();
+            dialog->findChild<QListWidget *>()->setCurrentRow(0);
+            for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+                if (b->text() == QStringLiteral("Ok"))
+                    b->click();
+            }
+        });
+        chooser.start();
+        cw->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Connected, 15000);
+    }
+
+private slots:
+    void lostDuringTransfer_data()
+    {
+        QTest::addColumn<bool>("relay");
+        QTest::addColumn<Transfer>("transfer");
+        for (bool relay : {false, true}) {
+            const char *via = relay ? "relay" : "pty";
+            QTest::addRow("%s, LOG", via) << relay << LogDownload;
+            QTest::addRow("%s, BASE", via) << relay << SettingsRead;
+        }
+    }
+    void lostDuringTransfer()
+    {
+        QFETCH(bool, relay);
+        QFETCH(Transfer, transfer);
+        ProgramFixture p;
+        SimulatedTerminal terminal;
+        terminal.loadSampleDevice();
+        // A type with a CAN processor: a settings read asks for its information afterwards.
+        terminal.setState(1, QByteArray(1, char(36)));
+        terminal.setLog(QByteArray(20000, 'L'));
+        p.start();
+        TerminalOnPty pty(&terminal);
+        QVERIFY(pty.isValid());
+        TerminalPort lister(pty.path());
+        SimulatedRelay server(&terminal);
+        QVERIFY(server.listen());
+        server.setDevices({SimulatedRelay::makeDevice("KELM", "Truck 7")});
+        if (relay)
+            connectRelay(p, server.port());
+        else
+            p.connectUsb();
+        QCOMPARE(p.prompts.messages.size(), 0);
+
+        // The link goes with the transfer's first download request.
+        QObject::connect(&terminal, &SimulatedTerminal::requestReceived, [&](const SimRequest &r) {
+            if (r.packet.type == 8 && terminal.requestCount(8) == 1)
+                terminal.addFault({SimFault::HangUp, 8});
+        });
+        terminal.clearRequests();
+        if (transfer == LogDownload)
+            p.get<QPushButton>("GetLOG")->click();
+        else
+            p.get<QCommandLinkButton>("DownloadSettings")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, 10000);
+        // Whatever the worker still reports after the loss has time to arrive.
+        QTest::qWait(600);
+
+        QStringList texts;
+        for (const Prompts::Message &m : p.prompts.messages)
+            texts << m.text;
+        QCOMPARE(texts, QStringList {QStringLiteral("Потеряно соединение с устройством, проверьте подключение")});
+        QCOMPARE(p.w->statusBar()->currentMessage(), QStringLiteral("Устройство отключено"));
+        QVERIFY(p.connectButton()->isEnabled());
+    }
+};
+
+QTEST_MAIN(TstE2eLinkLost)
+#include "tst_e2e_linklost.moc"
