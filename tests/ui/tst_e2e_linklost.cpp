@@ -11,6 +11,7 @@
 #include "terminalport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLinkButton>
 #include <QLineEdit>
 #include <QListWidget>
@@ -63,16 +64,20 @@ private slots:
     {
         QTest::addColumn<bool>("relay");
         QTest::addColumn<Transfer>("transfer");
+        QTest::addColumn<bool>("english");
         for (bool relay : {false, true}) {
             const char *via = relay ? "relay" : "pty";
-            QTest::addRow("%s, LOG", via) << relay << LogDownload;
-            QTest::addRow("%s, BASE", via) << relay << SettingsRead;
+            QTest::addRow("%s, LOG", via) << relay << LogDownload << false;
+            QTest::addRow("%s, BASE", via) << relay << SettingsRead << false;
         }
+        QTest::addRow("pty, LOG, English") << false << LogDownload << true;
+        QTest::addRow("relay, BASE, English") << true << SettingsRead << true;
     }
     void lostDuringTransfer()
     {
         QFETCH(bool, relay);
         QFETCH(Transfer, transfer);
+        QFETCH(bool, english);
         ProgramFixture p;
         SimulatedTerminal terminal;
         terminal.loadSampleDevice();
@@ -91,6 +96,8 @@ private slots:
         else
             p.connectUsb();
         QCOMPARE(p.prompts.messages.size(), 0);
+        if (english)
+            p.get<QComboBox>("LanguageCombo")->setCurrentIndex(1);
 
         // The link goes with the transfer's first download request.
         QObject::connect(&terminal, &SimulatedTerminal::requestReceived, [&](const SimRequest &r) {
@@ -102,15 +109,19 @@ private slots:
             p.get<QPushButton>("GetLOG")->click();
         else
             p.get<QCommandLinkButton>("DownloadSettings")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), english ? QStringLiteral("Connect") : Disconnected,
+                                  10000);
         // Whatever the worker still reports after the loss has time to arrive.
         QTest::qWait(600);
 
         QStringList texts;
         for (const Prompts::Message &m : p.prompts.messages)
             texts << m.text;
-        QCOMPARE(texts, QStringList {QStringLiteral("Потеряно соединение с устройством, проверьте подключение")});
-        QCOMPARE(p.w->statusBar()->currentMessage(), QStringLiteral("Устройство отключено"));
+        const QString lost = english ? QStringLiteral("The connection to the device is lost, check the connection")
+                                     : QStringLiteral("Потеряно соединение с устройством, проверьте подключение");
+        QCOMPARE(texts, QStringList {lost});
+        QCOMPARE(p.w->statusBar()->currentMessage(),
+                 english ? QStringLiteral("Device disconnected") : QStringLiteral("Устройство отключено"));
         QVERIFY(p.connectButton()->isEnabled());
     }
 };
