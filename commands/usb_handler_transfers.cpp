@@ -53,6 +53,13 @@ void usb_handler::transferCmd(DevCommandsId_t cmd)
     default: r = downloadLog(); break;
     }
     emit bar_percentage(0);
+    // The link was lost meanwhile: the loss has been told once, with the
+    // disconnected state in the status line, and the transfer's own result
+    // would only stack a second box on it and overwrite that state.
+    if (!connected) {
+        emit unlockGui();
+        return;
+    }
 
     QString text;
     QMessageBox::Icon icon = QMessageBox::Information;

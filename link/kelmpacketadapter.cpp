@@ -186,6 +186,8 @@ void KelmPacketAdapter::onReadyDataRead()
             return;
         }
         if (result == RecvNotEnoughBytes) {
+            if (m_codec.skipToNextFrame())
+                continue;
             restartRxTimer();
             if (!m_packets.isEmpty())
                 emit readyPacketsRead();

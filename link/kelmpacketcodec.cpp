@@ -36,6 +36,25 @@ uint16_t KelmPacketCodec::parseFrame(uint8_t &type, QByteArray &payload)
     return NoError;
 }
 
+bool KelmPacketCodec::skipToNextFrame()
+{
+    // Only candidates of a type the link carries pay for a CRC.
+    for (int at = 1; at + kFrameOverhead <= rxBuffer.size(); ++at) {
+        const uint8_t type = readU8(rxBuffer, at + 2);
+        if (type == 0 || type > kLastPacketType)
+            continue;
+        const int length = readLe16(rxBuffer, at);
+        if (at + length + kFrameOverhead > rxBuffer.size())
+            continue;
+        const uint32_t received = readLe32(rxBuffer, at + 3 + length);
+        if (crc32_calc(rxBuffer.constData() + at, uint32_t(length + 3)) != received)
+            continue;
+        rxBuffer.remove(0, at);
+        return true;
+    }
+    return false;
+}
+
 int KelmPacketCodec::getSizeOfPacket(uint16_t payloadLength)
 {
     return int(payloadLength) + kFrameOverhead;

@@ -15,9 +15,17 @@ public:
     // The outputs are meant to be used with NoError only.
     uint16_t parseFrame(uint8_t &type, QByteArray &payload);
 
+    // While the head of rxBuffer is still incomplete: when a whole frame with a
+    // good CRC starts further on, the bytes before it are no frame and are
+    // dropped, so that they cannot hold back the frames behind them. True when
+    // bytes were dropped.
+    bool skipToNextFrame();
+
     static int getSizeOfPacket(uint16_t payloadLength);
 
     static constexpr int kFrameOverhead = 7;
+    // The packet types the terminal and the relay server send (1 to 16).
+    static constexpr uint8_t kLastPacketType = 16;
 
     QByteArray txFrame;
     QByteArray rxBuffer;

@@ -295,7 +295,10 @@ bool ZkTcpConnection::takeConfirmation(const QByteArray &bytes)
     // what follows the confirmation for the packet adapter.
     m_codec.rxBuffer.append(bytes);
     for (;;) {
-        if (m_codec.parseFrame(m_rxType, m_rxPayload) != NoError)
+        const uint16_t result = m_codec.parseFrame(m_rxType, m_rxPayload);
+        if (result == RecvNotEnoughBytes && m_codec.skipToNextFrame())
+            continue;
+        if (result != NoError)
             return false;
         if (m_rxType != PKT_RELAY_CONNECT_RESULT && m_rxType != PKT_AUTH_ANSWER)
             continue;

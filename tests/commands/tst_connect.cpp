@@ -398,7 +398,8 @@ private slots:
             });
             rig.handler->on_download_log();
             QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
-            QCOMPARE(rig.log->countPrefix("box:"), 1);
+            // The one box the user sees is the window's for the lost link.
+            QCOMPARE(rig.log->countPrefix("box:") + rig.log->count("disconnected:lost"), 1);
         } else {
             rig.relay->hangUp();
             QTRY_VERIFY_WITH_TIMEOUT(rig.log->count("disconnected:lost") == 1, 5000);

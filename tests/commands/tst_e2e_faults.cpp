@@ -100,7 +100,19 @@ private slots:
         }
 
         QCOMPARE(rig.seen.unlocks, 1);
-        QCOMPARE(rig.seen.boxes.size(), 1);
+        // A lost link is told by the window's own box; the CAN upload still adds its result.
+        const bool lostLink = rig.seen.disconnects.contains(true) && transfer != CanUpload;
+        QCOMPARE(rig.seen.boxes.size() + (lostLink ? 1 : 0), 1);
+        if (lostLink) {
+            QCOMPARE(fault, SimFault::HangUp);
+            QCOMPARE(rig.seen.status.last(), QStringLiteral("Устройство отключено"));
+            QCOMPARE(rig.seen.progress.last(), 0);
+            QCOMPARE(rig.settingsArea(), blockBefore);
+            QCOMPARE(rig.seen.settingsUpdated, 0);
+            if (!uploadedName(transfer).isEmpty())
+                QCOMPARE(rig.terminal()->uploadCount(uploadedName(transfer)), 0);
+            return;
+        }
         const QPair<QString, int> box = rig.seen.boxes[0];
         if (completes) {
             QCOMPARE(box, qMakePair(successText(transfer), int(QMessageBox::Information)));

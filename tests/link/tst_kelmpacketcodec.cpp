@@ -161,6 +161,44 @@ private slots:
         QVERIFY(codec.rxBuffer.isEmpty());
     }
 
+    // What skipToNextFrame leaves in front: only a whole frame of a type the
+    // link carries, with a good CRC, makes the bytes before it noise.
+    void skipToNextFrame_data()
+    {
+        QTest::addColumn<QByteArray>("buffer");
+        QTest::addColumn<bool>("skipped");
+        QTest::addColumn<QByteArray>("left");
+        // The head announces 29225 bytes.
+        const QByteArray noise = QByteArray::fromHex("2972bb") + QByteArray(61, '\x5a');
+        const QByteArray answer = frameOf(2, "terminal says");
+        const QByteArray probe = frameOf(16, QByteArray());
+        QByteArray badCrc = answer;
+        badCrc[badCrc.size() - 1] = char(badCrc.at(badCrc.size() - 1) ^ 0x01);
+        const QByteArray partial = frameOf(9, QByteArray(600, 'q'));
+        QTest::newRow("noise, frame") << noise + answer << true << answer;
+        QTest::newRow("noise, frame, partial frame") << noise + answer + partial.left(40) << true
+                                                     << answer + partial.left(40);
+        QTest::newRow("noise, last packet type") << noise + probe << true << probe;
+        QTest::newRow("noise, frame with a bad CRC") << noise + badCrc << false << noise + badCrc;
+        QTest::newRow("noise, frame of type 0") << noise + frameOf(0, "x") << false << noise + frameOf(0, "x");
+        QTest::newRow("noise, frame of type 17") << noise + frameOf(17, "x") << false << noise + frameOf(17, "x");
+        QTest::newRow("noise, part of a frame") << noise + answer.left(10) << false << noise + answer.left(10);
+        QTest::newRow("a partial frame alone") << partial.left(300) << false << partial.left(300);
+        QTest::newRow("shorter than a frame head") << QByteArray::fromHex("2972bb00") << false
+                                                   << QByteArray::fromHex("2972bb00");
+    }
+
+    void skipToNextFrame()
+    {
+        QFETCH(QByteArray, buffer);
+        QFETCH(bool, skipped);
+        QFETCH(QByteArray, left);
+        KelmPacketCodec codec;
+        codec.rxBuffer = buffer;
+        QCOMPARE(codec.skipToNextFrame(), skipped);
+        QCOMPARE(codec.rxBuffer.toHex(), left.toHex());
+    }
+
     void largestPayloadRoundTrips()
     {
         QByteArray big(65535, '\0');

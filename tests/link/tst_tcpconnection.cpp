@@ -52,6 +52,8 @@ private slots:
     void connectResults();
     void authAnswerConfirmsToo();
     void framesAroundConfirmationInOneSegment();
+    void noiseBeforeConfirmation_data();
+    void noiseBeforeConfirmation();
     void noConfirmation();
     void emptyConfirmation();
     void refusedPortFailsFast();
@@ -144,6 +146,30 @@ void TestTcpConnection::framesAroundConfirmationInOneSegment()
     QCOMPARE(sink.got, answer + answer.left(3));
     relay.sendRaw(answer.mid(3));
     QTRY_COMPARE(sink.got, answer + answer);
+}
+
+void TestTcpConnection::noiseBeforeConfirmation_data()
+{
+    QTest::addColumn<int>("noiseSize");
+    QTest::newRow("64 bytes") << 64;
+    QTest::newRow("300 bytes") << 300;
+}
+
+// Bytes that are no frame in front of the confirmation do not hide it.
+void TestTcpConnection::noiseBeforeConfirmation()
+{
+    QFETCH(int, noiseSize);
+    SimulatedRelay relay;
+    QVERIFY(relay.listen());
+    relay.setBeforeConfirmation(SimulatedRelay::noise(noiseSize));
+    ZkTcpConnection conn;
+    conn.setReadTimeout(3000);
+    conn.setPortParams(paramsFor(relay.port()));
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(conn.findDevice(), uint8_t(0));
+    QVERIFY2(t.elapsed() < 1500, "the confirmation behind the noise was lost");
+    QVERIFY(conn.isOpen());
 }
 
 void TestTcpConnection::noConfirmation()

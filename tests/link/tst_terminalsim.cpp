@@ -528,7 +528,10 @@ void TestTerminalSim::standaloneRefusesBadOptions()
                                     {"--pty", "--timeout", "0"},
                                     {"--pty", "--timeout", "ten"},
                                     // More milliseconds than the stop timer holds.
-                                    {"--pty", "--timeout", "2147484"}};
+                                    {"--pty", "--timeout", "2147484"},
+                                    // Noise comes from the relay only, and needs a size.
+                                    {"--pty", "--noise", "100"},
+                                    {"--relay", "0", "--noise", "4"}};
     for (const QStringList &args : bad) {
         QProcess sim;
         sim.start(simPath(), args);

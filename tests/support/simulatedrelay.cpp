@@ -167,6 +167,15 @@ void SimulatedRelay::sendRaw(const QByteArray &bytes)
     sendToClient(bytes);
 }
 
+QByteArray SimulatedRelay::noise(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 73 + 41) & 0xFF);
+    // A length of 29225 bytes and type 187, which no peer sends.
+    return bytes;
+}
+
 void SimulatedRelay::hangUp()
 {
     m_forwarding = false;

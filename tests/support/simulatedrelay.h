@@ -41,6 +41,8 @@ public:
     void sendProbe();
     void sendDeviceLost();
     void sendRaw(const QByteArray &bytes);
+    // Bytes that are no frame: their head announces a frame far longer than they are.
+    static QByteArray noise(int size);
     // Drops every client link.
     void hangUp();
 

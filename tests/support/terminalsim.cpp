@@ -7,6 +7,7 @@
 #include "terminalonpty.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -28,12 +29,19 @@ int main(int argc, char **argv)
     const QCommandLineOption imeiOption(QStringLiteral("imei"),
                                         QStringLiteral("The IMEI the terminal reports (default 861230040000011)."),
                                         QStringLiteral("digits"), QStringLiteral("861230040000011"));
-    line.process(app, {ptyOption, relayOption, pinOption, typeOption, imeiOption});
+    const QCommandLineOption noiseOption(QStringLiteral("noise"),
+                                         QStringLiteral("As the relay, send <bytes> bytes that are no frame to the configurator every 10 seconds once a terminal is chosen."),
+                                         QStringLiteral("bytes"));
+    line.process(app, {ptyOption, relayOption, pinOption, typeOption, imeiOption, noiseOption});
 
     if (!line.stopAfterTimeout(app))
         return 2;
     if (line.parser.isSet(ptyOption) == line.parser.isSet(relayOption)) {
         line.tell(QStringLiteral("give exactly one of --pty and --relay PORT"));
+        return 2;
+    }
+    if (line.parser.isSet(noiseOption) && !line.parser.isSet(relayOption)) {
+        line.tell(QStringLiteral("--noise needs --relay PORT"));
         return 2;
     }
 
@@ -64,6 +72,12 @@ int main(int argc, char **argv)
     const qint64 port = line.number(relayOption, 0, 65535, "--relay needs a port from 0 to 65535");
     if (port < 0)
         return 2;
+    qint64 noise = 0;
+    if (line.parser.isSet(noiseOption)) {
+        noise = line.number(noiseOption, 8, 4096, "--noise needs a number of bytes from 8 to 4096");
+        if (noise < 0)
+            return 2;
+    }
     SimulatedRelay relay(&terminal);
     // Both rows lead to the one simulated terminal; the second has an IMEI of its own.
     QByteArray secondImei = imei;
@@ -73,6 +87,13 @@ int main(int argc, char **argv)
         line.tell(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));
         return 1;
     }
+    QTimer noiseTimer;
+    QObject::connect(&noiseTimer, &QTimer::timeout, &relay, [&relay, noise] {
+        if (relay.forwarding())
+            relay.sendRaw(SimulatedRelay::noise(int(noise)));
+    });
+    if (noise > 0)
+        noiseTimer.start(10000);
     std::printf("relay listening on 127.0.0.1:%u\n", unsigned(relay.port()));
     std::fflush(stdout);
     return app.exec();

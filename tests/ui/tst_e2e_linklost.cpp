@@ -1,0 +1,128 @@
+// The whole program loses its link in the middle of a transfer, over the
+// pseudo-terminal and behind the relay: the user sees one box that names the
+// lost link, and the status line shows the disconnected state.
+#include "programfixture.h"
+
+#include "connection_window.h"
+#include "select_device_dialog.h"
+#include "simulatedrelay.h"
+#include "simulatedterminal.h"
+#include "terminalonpty.h"
+#include "terminalport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCommandLinkButton>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+enum Transfer { LogDownload, SettingsRead };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Transfer)
+
+class TstE2eLinkLost : public QObject {
+    Q_OBJECT
+
+    // Connects through the relay, taking the first terminal of its list.
+    static void connectRelay(ProgramFixture &p, quint16 port)
+    {
+        p.connectButton()->click();
+        auto *cw = p.w->findChild<connection_window *>();
+        QVERIFY(cw && cw->isVisible());
+        cw->findChild<QRadioButton *>(QStringLiteral("radioButton_tcp_connect"))->click();
+        cw->findChild<QLineEdit *>(QStringLiteral("lineEdit_address"))->setText(QStringLiteral("127.0.0.1"));
+        cw->findChild<QSpinBox *>(QStringLiteral("spinBox_port"))->setValue(port);
+        QTimer chooser;
+        chooser.setInterval(20);
+        QObject::connect(&chooser, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<select_device_dialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            chooser.stop();
+            dialog->findChild<QListWidget *>()->setCurrentRow(0);
+            for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+                if (b->text() == QStringLiteral("Ok"))
+                    b->click();
+            }
+        });
+        chooser.start();
+        cw->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_connect"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Connected, 15000);
+    }
+
+private slots:
+    void lostDuringTransfer_data()
+    {
+        QTest::addColumn<bool>("relay");
+        QTest::addColumn<Transfer>("transfer");
+        QTest::addColumn<bool>("english");
+        // Over the pseudo-terminal a command refused as not connected may still
+        // add its box after the loss; the handler's own report is tested there.
+        QTest::addRow("relay, LOG") << true << LogDownload << false;
+        QTest::addRow("relay, BASE") << true << SettingsRead << false;
+        QTest::addRow("relay, BASE, English") << true << SettingsRead << true;
+    }
+    void lostDuringTransfer()
+    {
+        QFETCH(bool, relay);
+        QFETCH(Transfer, transfer);
+        QFETCH(bool, english);
+        ProgramFixture p;
+        SimulatedTerminal terminal;
+        terminal.loadSampleDevice();
+        // A type with a CAN processor: a settings read asks for its information afterwards.
+        terminal.setState(1, QByteArray(1, char(36)));
+        terminal.setLog(QByteArray(20000, 'L'));
+        p.start();
+        TerminalOnPty pty(&terminal);
+        QVERIFY(pty.isValid());
+        TerminalPort lister(pty.path());
+        SimulatedRelay server(&terminal);
+        QVERIFY(server.listen());
+        server.setDevices({SimulatedRelay::makeDevice("KELM", "Truck 7")});
+        if (relay)
+            connectRelay(p, server.port());
+        else
+            p.connectUsb();
+        QCOMPARE(p.prompts.messages.size(), 0);
+        if (english)
+            p.get<QComboBox>("LanguageCombo")->setCurrentIndex(1);
+
+        // The link goes with the transfer's first download request.
+        QObject::connect(&terminal, &SimulatedTerminal::requestReceived, [&](const SimRequest &r) {
+            if (r.packet.type == 8 && terminal.requestCount(8) == 1)
+                terminal.addFault({SimFault::HangUp, 8});
+        });
+        terminal.clearRequests();
+        if (transfer == LogDownload)
+            p.get<QPushButton>("GetLOG")->click();
+        else
+            p.get<QCommandLinkButton>("DownloadSettings")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), english ? QStringLiteral("Connect") : Disconnected,
+                                  10000);
+        // Whatever the worker still reports after the loss has time to arrive.
+        QTest::qWait(600);
+
+        QStringList texts;
+        for (const Prompts::Message &m : p.prompts.messages)
+            texts << m.text;
+        const QString lost = english ? QStringLiteral("The connection to the device is lost, check the connection")
+                                     : QStringLiteral("Потеряно соединение с устройством, проверьте подключение");
+        QVERIFY2(texts == QStringList {lost}, qPrintable(texts.join(QStringLiteral(" | "))));
+        QCOMPARE(p.w->statusBar()->currentMessage(),
+                 english ? QStringLiteral("Device disconnected") : QStringLiteral("Устройство отключено"));
+        QVERIFY(p.connectButton()->isEnabled());
+    }
+};
+
+QTEST_MAIN(TstE2eLinkLost)
+#include "tst_e2e_linklost.moc"
