@@ -36,7 +36,7 @@ void MainWindow::on_SettingsFromFile_clicked()
         Prompts::show(this, QMessageBox::Critical, tr("Ошибка"), tr("Не удается открыть файл"));
         return;
     }
-    m_settingsOrigin.loadedFromFile();
+    m_settingsOrigin.loadedFromFile(read.applied);
     // A cut last item was not taken either.
     const int skipped = read.skipped + (read.truncated ? 1 : 0);
     if_status_bar_message(tr("Из файла взято настроек: %1, пропущено: %2").arg(read.applied).arg(skipped));
