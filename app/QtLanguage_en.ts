@@ -1894,6 +1894,10 @@
         <translation>The program preferences file %1 is damaged; the defaults are in use. It could not be kept as %2, so %1 is not overwritten at exit.</translation>
     </message>
     <message>
+        <source>Не удается открыть файл %1: это не обычный файл</source>
+        <translation>Can't open file %1: it is not a regular file</translation>
+    </message>
+    <message>
         <source>Сделать фото</source>
         <translation>Take a photo</translation>
     </message>

@@ -6,6 +6,7 @@
 #include "settingsfile.h"
 #include "uilog.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -31,7 +32,13 @@ void MainWindow::on_SettingsFromFile_clicked()
     if (m_lastFirmwareFile.isEmpty())
         return;
     SettingsImage::ReadResult read;
-    if (SettingsFile::load(m_lastFirmwareFile, *m_dataBlock, &m_dataMutex, &read) != SettingsFile::Ok) {
+    switch (SettingsFile::load(m_lastFirmwareFile, *m_dataBlock, &m_dataMutex, &read)) {
+    case SettingsFile::Ok:
+        break;
+    case SettingsFile::NotRegularFile:
+        showNotRegularFile(m_lastFirmwareFile);
+        return;
+    default:
         qCCritical(lcUi, "Error file opening");
         Prompts::show(this, QMessageBox::Critical, tr("Ошибка"), tr("Не удается открыть файл"));
         return;
@@ -44,4 +51,11 @@ void MainWindow::on_SettingsFromFile_clicked()
         Prompts::show(this, QMessageBox::Warning, tr("Файл настроек"),
                       tr("Файл не содержит настроек для выбранного типа устройства"));
     emit update_set_views();
+}
+
+void MainWindow::showNotRegularFile(const QString &path)
+{
+    qCWarning(lcUi).noquote() << "File refused," << path << "is not a regular file";
+    Prompts::show(this, QMessageBox::Critical, tr("Ошибка"),
+                  tr("Не удается открыть файл %1: это не обычный файл").arg(QDir::toNativeSeparators(path)));
 }
