@@ -1898,6 +1898,10 @@
         <translation>Can't open file %1: it is not a regular file</translation>
     </message>
     <message>
+        <source>Файл %1 слишком велик для файла настроек, он не загружен</source>
+        <translation>The file %1 is too large to be a settings file; it was not loaded</translation>
+    </message>
+    <message>
         <source>Сделать фото</source>
         <translation>Take a photo</translation>
     </message>

@@ -38,6 +38,13 @@ void MainWindow::on_SettingsFromFile_clicked()
     case SettingsFile::NotRegularFile:
         showNotRegularFile(m_lastFirmwareFile);
         return;
+    case SettingsFile::TooLarge:
+        qCWarning(lcUi).noquote() << "Settings file refused," << m_lastFirmwareFile << "is larger than"
+                                  << SettingsFile::kMaxLoadSize << "bytes";
+        Prompts::show(this, QMessageBox::Critical, tr("Ошибка"),
+                      tr("Файл %1 слишком велик для файла настроек, он не загружен")
+                              .arg(QDir::toNativeSeparators(m_lastFirmwareFile)));
+        return;
     default:
         qCCritical(lcUi, "Error file opening");
         Prompts::show(this, QMessageBox::Critical, tr("Ошибка"), tr("Не удается открыть файл"));

@@ -21,6 +21,8 @@ SettingsFile::Result SettingsFile::load(const QString &path, CSystem &block, QMu
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
         return NotRegularFile;
+    if (info.size() > kMaxLoadSize)
+        return TooLarge;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return OpenFailed;

@@ -379,7 +379,8 @@ private slots:
         QCOMPARE(reload.count(), 0);
     }
 
-    // Files chosen to be read that are no regular file are refused before anything opens them.
+    // Files chosen to be read that are no regular file are refused before anything opens them, and a
+    // settings file far larger than any settings set before it is read.
     void unreadableFilesAreRefused_data()
     {
         QTest::addColumn<bool>("firmware");
@@ -389,6 +390,8 @@ private slots:
         QTest::newRow("settings, named pipe") << false << "pipe" << notRegular;
         QTest::newRow("settings, folder") << false << "folder" << notRegular;
         QTest::newRow("settings, device") << false << "device" << notRegular;
+        QTest::newRow("settings, too large") << false << "large"
+                                             << QStringLiteral("Файл %1 слишком велик для файла настроек, он не загружен");
         QTest::newRow("firmware, named pipe") << true << "pipe" << notRegular;
         QTest::newRow("firmware, folder") << true << "folder" << notRegular;
         QTest::newRow("firmware, device") << true << "device" << notRegular;
@@ -407,8 +410,10 @@ private slots:
             QVERIFY(pipe->isValid());
         } else if (kind == QLatin1String("folder")) {
             QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("chosen.bin")));
-        } else {
+        } else if (kind == QLatin1String("device")) {
             file = QStringLiteral("/dev/null");
+        } else {
+            QVERIFY(writeFile(file, SettingsImage::build(System) + QByteArray(1024 * 1024, '\0')));
         }
         fillSettingsPattern();
         const QByteArray before = settingsBytes();
@@ -416,7 +421,7 @@ private slots:
         QSignalSpy reload(f.w.get(), &MainWindow::update_set_views);
         QSignalSpy start(f.w.get(), &MainWindow::Start_firmware_update);
         QSignalSpy irq(f.w.get(), &MainWindow::irqCommands);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^File refused")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^(File|Settings file) refused")));
         f.prompts.files.enqueue(file);
         firmware ? f.w->on_UpdateFirmware_clicked() : f.w->on_SettingsFromFile_clicked();
         QCOMPARE(f.prompts.messages.size(), 1);
