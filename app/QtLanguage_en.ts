@@ -1890,6 +1890,18 @@
         <translation>The program preferences file %1 is damaged; the defaults are in use. The damaged file is kept as %2.</translation>
     </message>
     <message>
+        <source>Файл настроек программы %1 повреждён, используются настройки по умолчанию. Сохранить его копию как %2 не удалось, поэтому при выходе файл %1 не перезаписывается.</source>
+        <translation>The program preferences file %1 is damaged; the defaults are in use. It could not be kept as %2, so %1 is not overwritten at exit.</translation>
+    </message>
+    <message>
+        <source>Не удается открыть файл %1: это не обычный файл</source>
+        <translation>Can't open file %1: it is not a regular file</translation>
+    </message>
+    <message>
+        <source>Файл %1 слишком велик для файла настроек, он не загружен</source>
+        <translation>The file %1 is too large to be a settings file; it was not loaded</translation>
+    </message>
+    <message>
         <source>Сделать фото</source>
         <translation>Take a photo</translation>
     </message>

@@ -22,13 +22,19 @@ void appendU16(QByteArray &out, uint16_t v)
     out.append(reinterpret_cast<const char *>(b), 2);
 }
 
-void logSkipped(SettingsImage::Source source, uint16_t id, uint16_t index, uint16_t itemSize, uint16_t found)
+// A file's items that do not fit are told in one line, the first of them and
+// how many others: a large foreign file would otherwise log a line per item.
+void logFileSkipped(uint16_t id, uint16_t itemSize, int others)
 {
-    if (source == SettingsImage::Source::SettingsFile) {
-        qCCritical(lcModel).noquote() << QStringLiteral("Error setting size, ID = ") + QString::number(id)
-                + QStringLiteral(" SIZE = ") + QString::number(itemSize);
-        return;
-    }
+    QString line = QStringLiteral("Error setting size, ID = ") + QString::number(id) + QStringLiteral(" SIZE = ")
+            + QString::number(itemSize);
+    if (others > 0)
+        line += QStringLiteral(", and %1 more settings skipped").arg(others);
+    qCCritical(lcModel).noquote() << line;
+}
+
+void logDownloadSkipped(uint16_t id, uint16_t index, uint16_t itemSize, uint16_t found)
+{
     if (found == 0)
         qCCritical(lcModel, "Setting id=%d, subid=%d not found\n", id, index);
     else
@@ -70,6 +76,8 @@ SettingsImage::ReadResult SettingsImage::readItems(CSystem &block, const QByteAr
                                                    Source source, QMutex *mutex)
 {
     ReadResult result;
+    uint16_t firstSkippedId = 0;
+    uint16_t firstSkippedSize = 0;
     const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
     const int end = data.size();
     int at = offset < 0 ? 0 : offset;
@@ -95,11 +103,18 @@ SettingsImage::ReadResult SettingsImage::readItems(CSystem &block, const QByteAr
                 ++result.applied;
             } else {
                 lock.unlock();
-                logSkipped(source, id, index, size, found);
+                if (source == Source::BaseDownload) {
+                    logDownloadSkipped(id, index, size, found);
+                } else if (result.skipped == 0) {
+                    firstSkippedId = id;
+                    firstSkippedSize = size;
+                }
                 ++result.skipped;
             }
         }
         at = value + size;
     }
+    if (source == Source::SettingsFile && result.skipped > 0)
+        logFileSkipped(firstSkippedId, firstSkippedSize, result.skipped - 1);
     return result;
 }

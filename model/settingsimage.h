@@ -14,7 +14,8 @@ public:
     static constexpr int ITEM_HEAD_SIZE = 6;
     static constexpr int POSITIONS = 1024;
 
-    // Who reads the item list; each writes its own log lines for skipped items.
+    // Who reads the item list; each writes its own log lines for skipped items:
+    // a download one line per item, a settings file one line for them all.
     enum class Source { BaseDownload, SettingsFile };
 
     struct ReadResult {

@@ -143,8 +143,7 @@ MainWindow::MainWindow(CSystem* dataBlock, IObjDataExchange* dataExchange, QWidg
     // Set aside before anything is written: the exit's save would otherwise
     // replace what the refused file still held with the defaults.
     const bool preferencesDamaged = m_settingsSaver->damaged();
-    if (preferencesDamaged)
-        m_settingsSaver->setAsideDamaged();
+    const bool preferencesSetAside = preferencesDamaged && m_settingsSaver->setAsideDamaged();
 
     QString ip;
     uint16_t tcpPort = 0;
@@ -187,10 +186,14 @@ MainWindow::MainWindow(CSystem* dataBlock, IObjDataExchange* dataExchange, QWidg
     m_pollHandler.start();
 
     if (preferencesDamaged) {
+        // Without the copy the damaged file stays in place, and the exit does not write over it.
+        const QString text = preferencesSetAside
+                ? tr("Файл настроек программы %1 повреждён, используются настройки по умолчанию. "
+                     "Повреждённый файл сохранён как %2.")
+                : tr("Файл настроек программы %1 повреждён, используются настройки по умолчанию. "
+                     "Сохранить его копию как %2 не удалось, поэтому при выходе файл %1 не перезаписывается.");
         Prompts::show(this, QMessageBox::Warning, tr("Настройки программы повреждены"),
-                      tr("Файл настроек программы %1 повреждён, используются настройки по умолчанию. "
-                         "Повреждённый файл сохранён как %2.")
-                              .arg(SettingsFileName, SettingsSaver::damagedCopyName(SettingsFileName)));
+                      text.arg(SettingsFileName, SettingsSaver::damagedCopyName(SettingsFileName)));
     }
 }
 

@@ -227,6 +227,8 @@ private:
     };
 
     void readPreferences(QString& ip, uint16_t& port, bool& tcpSelected, QString& comPort);
+    // Tells that a file chosen to be read is no regular file and so is not opened.
+    void showNotRegularFile(const QString& path);
     void writePreferences();
     void readCanFwPreferences();
     void writeCanFwPreferences();

@@ -10,6 +10,7 @@
 #include "usb_handler.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QMutexLocker>
 #include <QtEndian>
@@ -100,6 +101,12 @@ void MainWindow::on_UpdateFirmware_clicked()
                                                     tr("Файлы прошивок Kelm (*.kbf)"));
     if (m_lastFirmwareFile.isEmpty())
         return;
+    // A named pipe or a device would block the handler's open for ever.
+    const QFileInfo chosen(m_lastFirmwareFile);
+    if (chosen.exists() && !chosen.isFile()) {
+        showNotRegularFile(m_lastFirmwareFile);
+        return;
+    }
     emit irqCommands(IRQ_NO_BREAK);
     emit Start_firmware_update(m_lastFirmwareFile);
     lockControls(false, ui->UpdateFirmware);

@@ -6,6 +6,7 @@
 #include "settingsfile.h"
 #include "uilog.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -31,12 +32,25 @@ void MainWindow::on_SettingsFromFile_clicked()
     if (m_lastFirmwareFile.isEmpty())
         return;
     SettingsImage::ReadResult read;
-    if (SettingsFile::load(m_lastFirmwareFile, *m_dataBlock, &m_dataMutex, &read) != SettingsFile::Ok) {
+    switch (SettingsFile::load(m_lastFirmwareFile, *m_dataBlock, &m_dataMutex, &read)) {
+    case SettingsFile::Ok:
+        break;
+    case SettingsFile::NotRegularFile:
+        showNotRegularFile(m_lastFirmwareFile);
+        return;
+    case SettingsFile::TooLarge:
+        qCWarning(lcUi).noquote() << "Settings file refused," << m_lastFirmwareFile << "is larger than"
+                                  << SettingsFile::kMaxLoadSize << "bytes";
+        Prompts::show(this, QMessageBox::Critical, tr("Ошибка"),
+                      tr("Файл %1 слишком велик для файла настроек, он не загружен")
+                              .arg(QDir::toNativeSeparators(m_lastFirmwareFile)));
+        return;
+    default:
         qCCritical(lcUi, "Error file opening");
         Prompts::show(this, QMessageBox::Critical, tr("Ошибка"), tr("Не удается открыть файл"));
         return;
     }
-    m_settingsOrigin.loadedFromFile();
+    m_settingsOrigin.loadedFromFile(read.applied);
     // A cut last item was not taken either.
     const int skipped = read.skipped + (read.truncated ? 1 : 0);
     if_status_bar_message(tr("Из файла взято настроек: %1, пропущено: %2").arg(read.applied).arg(skipped));
@@ -44,4 +58,11 @@ void MainWindow::on_SettingsFromFile_clicked()
         Prompts::show(this, QMessageBox::Warning, tr("Файл настроек"),
                       tr("Файл не содержит настроек для выбранного типа устройства"));
     emit update_set_views();
+}
+
+void MainWindow::showNotRegularFile(const QString &path)
+{
+    qCWarning(lcUi).noquote() << "File refused," << path << "is not a regular file";
+    Prompts::show(this, QMessageBox::Critical, tr("Ошибка"),
+                  tr("Не удается открыть файл %1: это не обычный файл").arg(QDir::toNativeSeparators(path)));
 }

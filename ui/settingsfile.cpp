@@ -1,6 +1,7 @@
 #include "settingsfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 SettingsFile::Result SettingsFile::save(const QString &path, CSystem &block, QMutex *mutex)
@@ -17,6 +18,11 @@ SettingsFile::Result SettingsFile::save(const QString &path, CSystem &block, QMu
 SettingsFile::Result SettingsFile::load(const QString &path, CSystem &block, QMutex *mutex,
                                         SettingsImage::ReadResult *read)
 {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return NotRegularFile;
+    if (info.size() > kMaxLoadSize)
+        return TooLarge;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return OpenFailed;

@@ -12,8 +12,10 @@ void SettingsOrigin::readFrom(const Identity &terminal, uint64_t connection)
     m_connection = connection;
 }
 
-void SettingsOrigin::loadedFromFile()
+void SettingsOrigin::loadedFromFile(int settingsTaken)
 {
+    if (settingsTaken <= 0)
+        return;
     m_source = Source::File;
     m_identity = Identity();
     m_connection = 0;

@@ -21,7 +21,9 @@ public:
     void forget();
     // Read from the terminal of `connection` (a number that is new at every connect).
     void readFrom(const Identity &terminal, uint64_t connection);
-    void loadedFromFile();
+    // Only a load that took at least one setting replaces the origin: after
+    // one that took none, the block still holds what it held before.
+    void loadedFromFile(int settingsTaken);
 
     // Settings read from one terminal go to that terminal only; when either
     // side is not identified, only to the connection they were read in.

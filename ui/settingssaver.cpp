@@ -45,6 +45,10 @@ QString SettingsSaver::chooseName(const QString& fileName) const
 bool SettingsSaver::save(const QString& fileName) const
 {
     const QString name = chooseName(fileName);
+    if (m_damaged && !m_setAside && name == m_loadedName) {
+        qCWarning(lcUi) << "SettingsSaver:" << name << "is damaged and could not be set aside; it is not overwritten";
+        return false;
+    }
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly)) {
         qCWarning(lcUi) << "SettingsSaver: cannot open" << name << "for writing:" << file.errorString();
@@ -69,6 +73,7 @@ bool SettingsSaver::load(const QString& fileName)
 {
     m_store.clear();
     m_damaged = false;
+    m_setAside = false;
     const QString name = chooseName(fileName);
     m_loadedName = name;
     QFile file(name);
@@ -114,6 +119,7 @@ bool SettingsSaver::setAsideDamaged()
         qCWarning(lcUi) << "SettingsSaver: cannot keep" << m_loadedName << "as" << copy;
         return false;
     }
+    m_setAside = true;
     return true;
 }
 

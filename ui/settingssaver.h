@@ -20,7 +20,8 @@ public:
 
     bool getValue(const QString& key, QVariant& value) const;
     void setValue(const QString& key, const QVariant& value);
-    // Both use the constructor's file name when given an empty one.
+    // Both use the constructor's file name when given an empty one. A file
+    // the last load refused is not overwritten until it has been set aside.
     bool save(const QString& fileName = QString()) const;
     // Replaces the store by the file's entries; false (and an empty store)
     // for a missing, foreign or damaged file. Never creates the file.
@@ -28,7 +29,8 @@ public:
     // True when the last load found a file and refused it.
     bool damaged() const { return m_damaged; }
     // Moves the refused file to its damaged copy's name, replacing an older
-    // copy, so that the next save cannot overwrite what it held.
+    // copy, so that the next save cannot overwrite what it held. When this
+    // fails the refused file stays where it is, and save leaves it alone.
     bool setAsideDamaged();
     static QString damagedCopyName(const QString& fileName);
 
@@ -40,5 +42,6 @@ private:
     QString m_fileName;
     QString m_loadedName;
     bool m_damaged = false;
+    bool m_setAside = false;
     QHash<QString, QVariant> m_store;
 };

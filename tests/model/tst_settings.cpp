@@ -312,9 +312,8 @@ private slots:
         QTest::addColumn<int>("source");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("settings file") << int(SettingsImage::Source::SettingsFile)
-                                       << QStringList {"Error setting size, ID = 3002 SIZE = 62",
-                                                       "Error setting size, ID = 3003 SIZE = 8",
-                                                       "Error setting size, ID = 3004 SIZE = 4"};
+                                       << QStringList {"Error setting size, ID = 3002 SIZE = 62, "
+                                                       "and 2 more settings skipped"};
         QTest::newRow("BASE download") << int(SettingsImage::Source::BaseDownload)
                                        << QStringList {"Setting id=3002, subid=1 not found\n",
                                                        "Setting id=3003, subid=1 not found\n",

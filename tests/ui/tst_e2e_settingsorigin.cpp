@@ -159,6 +159,51 @@ private slots:
         p.disconnect();
     }
 
+    // A file that gives no setting leaves A's settings as what the pages hold:
+    // B is still refused them.
+    void loadThatTookNothingKeepsTheGuard_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("head only") << QByteArray(24, 'h');
+        QTest::newRow("foreign file") << QByteArray(64, char(0xff));
+    }
+
+    void loadThatTookNothingKeepsTheGuard()
+    {
+        QFETCH(QByteArray, content);
+        Program p;
+        SimulatedTerminal a;
+        SimulatedTerminal b;
+        seed(a, "861230040000011", 60);
+        seed(b, "861230040000029", 90);
+        TerminalOnPty ptyA(&a);
+        TerminalOnPty ptyB(&b);
+        QVERIFY(ptyA.isValid() && ptyB.isValid());
+        const QString file = p.dir.filePath(QStringLiteral("nothing.ksf"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(content), qint64(content.size()));
+        }
+
+        p.connectTo(ptyA.path(), QStringLiteral("861230040000011"));
+        p.readSettings(60);
+        p.disconnect();
+        p.connectTo(ptyB.path(), QStringLiteral("861230040000029"));
+        p.prompts.files.enqueue(file);
+        p.get<QPushButton>("SettingsFromFile")->click();
+        QCOMPARE(p.prompts.messages.last().text,
+                 QStringLiteral("Файл не содержит настроек для выбранного типа устройства"));
+        QCOMPARE(p.trackSeconds(), 60);
+
+        p.get<QPushButton>("UploadSettings")->click();
+        QCOMPARE(p.refusals(), 1);
+        QTest::qWait(300);
+        QCOMPARE(b.uploadCount("SETTINGS"), 0);
+        p.disconnect();
+    }
+
     // The MAC key from the preferences signs the settings: a terminal holding
     // that key takes them; without the preference it refuses the built-in
     // key's signature.

@@ -16,6 +16,8 @@
 #include "workingfolder.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QDir>
 #include <QCommandLinkButton>
 #include <QApplication>
 #include <QGroupBox>
@@ -429,6 +431,47 @@ private slots:
         ScriptedPrompts prompts;
         Window again;
         QVERIFY(prompts.messages.isEmpty());
+    }
+
+    // A copy that cannot be made is told as such, and the exit leaves the
+    // damaged file as it was; the next start tells it again.
+    void damagedPreferencesThatCannotBeSetAside()
+    {
+        WorkingFolder place;
+        writePreferences(place.preferencesFile(), {{QStringLiteral("ip"), QStringLiteral("203.0.113.9")}});
+        QFile f(place.preferencesFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray damaged = f.readAll().chopped(1);
+        f.close();
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(damaged);
+        f.close();
+        // A folder holding a file takes the copy's name: no one can remove it as a file, root included.
+        const QString copy = place.preferencesFile() + QStringLiteral(".damaged");
+        QVERIFY(QDir().mkpath(copy));
+        QFile inside(copy + QStringLiteral("/inside"));
+        QVERIFY(inside.open(QIODevice::WriteOnly));
+        inside.close();
+        const QString told = QStringLiteral("Файл настроек программы settings.cfg повреждён, используются настройки по "
+                                            "умолчанию. Сохранить его копию как settings.cfg.damaged не удалось, "
+                                            "поэтому при выходе файл settings.cfg не перезаписывается.");
+        for (int start = 0; start < 2; ++start) {
+            ScriptedPrompts prompts;
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^SettingsSaver: .* is damaged;")));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^SettingsSaver: cannot replace")));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^SettingsSaver: .* not overwritten")));
+            {
+                Window win;
+                QCOMPARE(prompts.messages.size(), 1);
+                QCOMPARE(prompts.messages.first().icon, QMessageBox::Warning);
+                QCOMPARE(prompts.messages.first().title, QStringLiteral("Настройки программы повреждены"));
+                QCOMPARE(prompts.messages.first().text, told);
+            }
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), damaged);
+            f.close();
+            QVERIFY(QFileInfo(copy).isDir());
+        }
     }
 
     void macKeyComesFromPreferences_data()

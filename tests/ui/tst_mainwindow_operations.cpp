@@ -5,10 +5,12 @@
 #include "csystem.h"
 #include "csystemdataobj.h"
 #include "filebytes.h"
+#include "namedpipe.h"
 #include "scriptedprompts.h"
 #include "settingsimage.h"
 #include "workingfolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,6 +43,19 @@ struct Fixture : WorkingFolder {
     ScriptedPrompts prompts;
     std::unique_ptr<MainWindow> w;
 };
+
+// Every setting byte odd, so a load of zeros would show.
+void fillSettingsPattern()
+{
+    auto *bytes = reinterpret_cast<uint8_t *>(&System.settings);
+    for (size_t i = 0; i < sizeof System.settings; ++i)
+        bytes[i] = static_cast<uint8_t>(i * 5 + 1) | 1;
+}
+
+QByteArray settingsBytes()
+{
+    return QByteArray(reinterpret_cast<const char *>(&System.settings), sizeof System.settings);
+}
 
 QList<int> irqLevels(const QSignalSpy &spy)
 {
@@ -362,6 +377,64 @@ private slots:
         QCOMPARE(f.prompts.messages[0].title, QStringLiteral("Ошибка"));
         QCOMPARE(f.prompts.messages[0].text, QStringLiteral("Не удается открыть файл"));
         QCOMPARE(reload.count(), 0);
+    }
+
+    // Files chosen to be read that are no regular file are refused before anything opens them, and a
+    // settings file far larger than any settings set before it is read.
+    void unreadableFilesAreRefused_data()
+    {
+        QTest::addColumn<bool>("firmware");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("refusal");
+        const QString notRegular = QStringLiteral("Не удается открыть файл %1: это не обычный файл");
+        QTest::newRow("settings, named pipe") << false << "pipe" << notRegular;
+        QTest::newRow("settings, folder") << false << "folder" << notRegular;
+        QTest::newRow("settings, device") << false << "device" << notRegular;
+        QTest::newRow("settings, too large") << false << "large"
+                                             << QStringLiteral("Файл %1 слишком велик для файла настроек, он не загружен");
+        QTest::newRow("firmware, named pipe") << true << "pipe" << notRegular;
+        QTest::newRow("firmware, folder") << true << "folder" << notRegular;
+        QTest::newRow("firmware, device") << true << "device" << notRegular;
+    }
+
+    void unreadableFilesAreRefused()
+    {
+        QFETCH(bool, firmware);
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        Fixture f;
+        std::unique_ptr<NamedPipe> pipe;
+        QString file = f.path("chosen.bin");
+        if (kind == QLatin1String("pipe")) {
+            pipe = std::make_unique<NamedPipe>(file);
+            QVERIFY(pipe->isValid());
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("chosen.bin")));
+        } else if (kind == QLatin1String("device")) {
+            file = QStringLiteral("/dev/null");
+        } else {
+            QVERIFY(writeFile(file, SettingsImage::build(System) + QByteArray(1024 * 1024, '\0')));
+        }
+        fillSettingsPattern();
+        const QByteArray before = settingsBytes();
+        MainWindowTestAccess::setConnected(*f.w, firmware);
+        QSignalSpy reload(f.w.get(), &MainWindow::update_set_views);
+        QSignalSpy start(f.w.get(), &MainWindow::Start_firmware_update);
+        QSignalSpy irq(f.w.get(), &MainWindow::irqCommands);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^(File|Settings file) refused")));
+        f.prompts.files.enqueue(file);
+        firmware ? f.w->on_UpdateFirmware_clicked() : f.w->on_SettingsFromFile_clicked();
+        QCOMPARE(f.prompts.messages.size(), 1);
+        QCOMPARE(f.prompts.messages[0].icon, QMessageBox::Critical);
+        QCOMPARE(f.prompts.messages[0].title, QStringLiteral("Ошибка"));
+        QCOMPARE(f.prompts.messages[0].text, refusal.arg(QDir::toNativeSeparators(file)));
+        QCOMPARE(reload.count(), 0);
+        QCOMPARE(start.count(), 0);
+        QCOMPARE(irq.count(), 0);
+        QCOMPARE(settingsBytes(), before);
+        QVERIFY(MainWindowTestAccess::idle(*f.w));
+        if (pipe)
+            QVERIFY2(!pipe->blocked(), "the named pipe was opened");
     }
 };
 

@@ -2,6 +2,7 @@
 #include "csystemdataobj.h"
 #include "devicetypetable.h"
 #include "filebytes.h"
+#include "../model/logcapture.h"
 #include "settingsfile.h"
 
 #include <QFile>
@@ -71,6 +72,8 @@ private slots:
         QCOMPARE(saved, image);
         QCOMPARE(saved.mid(8, 8), QByteArray("SETTINGS"));
         QCOMPARE(saved.mid(24, 4), QByteArray("\xb9\x0b\x00\x00", 4));
+        // Room to spare for every device type's set.
+        QVERIFY2(saved.size() * 4 <= SettingsFile::kMaxLoadSize, qPrintable(QString::number(saved.size())));
 
         const QByteArray before = settingsBytes();
         std::memset(&System.settings, 0, sizeof System.settings);
@@ -135,10 +138,8 @@ private slots:
         model->setDevTypeAndLanguage(53, 0);
         QCOMPARE(int(System.counts.simCount), 1);
         std::memset(&System.settings, 0, sizeof System.settings);
-        QTest::ignoreMessage(QtCriticalMsg, "Error setting size, ID = 3002 SIZE = 62");
-        QTest::ignoreMessage(QtCriticalMsg, "Error setting size, ID = 3003 SIZE = 8");
-        // The transmission flag of the second ICCID goes with the second SIM.
-        QTest::ignoreMessage(QtCriticalMsg, "Error setting size, ID = 3004 SIZE = 4");
+        // The second SIM's 3002 and 3003, and the transmission flag of its ICCID, 3004: one line for all three.
+        QTest::ignoreMessage(QtCriticalMsg, "Error setting size, ID = 3002 SIZE = 62, and 2 more settings skipped");
         SettingsImage::ReadResult read;
         QCOMPARE(SettingsFile::load(file, System, &mutex, &read), SettingsFile::Ok);
         QCOMPARE(read.skipped, 3);
@@ -172,6 +173,57 @@ private slots:
         QCOMPARE(read.applied, whole.applied - 1);
         QCOMPARE(element(3001, 0), QByteArray(reinterpret_cast<const char *>(full.constData())
                                                       + offsetof(SettingsArea_t, server_addr), 35));
+    }
+
+    // A valid image followed by zeros: far above the bound it is refused before a byte is read; up to the
+    // bound it loads, the zeros counted as skipped items and told in one log line.
+    void oversizedFile_data()
+    {
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("image and 1 MB of zeros") << qint64(-1024 * 1024) << true;
+        QTest::newRow("image and 10 MB of zeros") << qint64(-10 * 1024 * 1024) << true;
+        QTest::newRow("one byte over the bound") << SettingsFile::kMaxLoadSize + 1 << true;
+        QTest::newRow("exactly the bound") << SettingsFile::kMaxLoadSize << false;
+    }
+
+    void oversizedFile()
+    {
+        QFETCH(qint64, total);
+        QFETCH(bool, refused);
+        model->setDevTypeAndLanguage(36, 0);
+        fillSettings(9);
+        const QByteArray image = SettingsImage::build(System, &mutex);
+        // A negative total is the size of the zeros after the image.
+        const qint64 zeros = total < 0 ? -total : total - image.size();
+        const QString file = path("large.ksf");
+        QVERIFY(writeFile(file, image + QByteArray(int(zeros), '\0')));
+        SettingsImage::ReadResult whole;
+        {
+            const QString f2 = path("whole.ksf");
+            QVERIFY(writeFile(f2, image));
+            QCOMPARE(SettingsFile::load(f2, System, &mutex, &whole), SettingsFile::Ok);
+        }
+        std::memset(&System.settings, 0, sizeof System.settings);
+
+        SettingsImage::ReadResult read;
+        LogCapture log;
+        const SettingsFile::Result result = SettingsFile::load(file, System, &mutex, &read);
+        if (refused) {
+            QCOMPARE(result, SettingsFile::TooLarge);
+            QCOMPARE(read.applied, 0);
+            QCOMPARE(settingsBytes(), QByteArray(sizeof System.settings, '\0'));
+            QVERIFY2(log.lines.isEmpty(), qPrintable(log.lines.join('\n')));
+            return;
+        }
+        QCOMPARE(result, SettingsFile::Ok);
+        QCOMPARE(read.applied, whole.applied);
+        const int items = int(zeros / SettingsImage::ITEM_HEAD_SIZE);
+        QCOMPARE(read.skipped, items);
+        QCOMPARE(read.truncated, zeros % SettingsImage::ITEM_HEAD_SIZE != 0);
+        QCOMPARE(log.criticals, QStringList{QStringLiteral("Error setting size, ID = 0 SIZE = 0, and %1 more settings "
+                                                           "skipped").arg(items - 1)});
+        QCOMPARE(SettingsImage::build(System, &mutex), image);
     }
 
     // Neither the MAC nor the head is checked.

@@ -72,12 +72,50 @@ private slots:
         if (source == SettingsOrigin::Source::Terminal)
             origin.readFrom(read, uint64_t(readConnection));
         else if (source == SettingsOrigin::Source::File)
-            origin.loadedFromFile();
+            origin.loadedFromFile(1);
         QCOMPARE(origin.source(), source);
         SettingsOrigin::Identity now;
         now.imei = imei;
         now.serial = serial;
         QCOMPARE(origin.mayWriteTo(now, uint64_t(connection)), allowed);
+    }
+
+    // A load that took no setting leaves the block as it was, and so its origin.
+    void fileLoadAfterRead_data()
+    {
+        QTest::addColumn<SettingsOrigin::Source>("before");
+        QTest::addColumn<int>("taken");
+        QTest::addColumn<SettingsOrigin::Source>("after");
+        QTest::addColumn<bool>("toOtherTerminal");
+
+        const auto T = SettingsOrigin::Source::Terminal;
+        const auto F = SettingsOrigin::Source::File;
+        const auto N = SettingsOrigin::Source::Nothing;
+        QTest::newRow("read, file took none") << T << 0 << T << false;
+        QTest::newRow("read, file took one") << T << 1 << F << true;
+        QTest::newRow("read, file took all") << T << 817 << F << true;
+        QTest::newRow("nothing held, file took none") << N << 0 << N << true;
+        QTest::newRow("nothing held, file took some") << N << 12 << F << true;
+        QTest::newRow("file, next file took none") << F << 0 << F << true;
+    }
+
+    void fileLoadAfterRead()
+    {
+        QFETCH(SettingsOrigin::Source, before);
+        QFETCH(int, taken);
+        QFETCH(SettingsOrigin::Source, after);
+        QFETCH(bool, toOtherTerminal);
+
+        SettingsOrigin origin;
+        if (before == SettingsOrigin::Source::Terminal)
+            origin.readFrom(id("861230040000011", 7), 1);
+        else if (before == SettingsOrigin::Source::File)
+            origin.loadedFromFile(5);
+        origin.loadedFromFile(taken);
+        QCOMPARE(origin.source(), after);
+        QCOMPARE(origin.mayWriteTo(id("861230040000029", 8), 2), toOtherTerminal);
+        // The terminal the settings were read from still takes them.
+        QVERIFY(origin.mayWriteTo(id("861230040000011", 7), 3));
     }
 
     // A file loaded after a read, or a read after a file, replaces the origin.
@@ -86,7 +124,7 @@ private slots:
         SettingsOrigin origin;
         origin.readFrom(id("861230040000011", 1), 1);
         QVERIFY(!origin.mayWriteTo(id("861230040000029", 1), 2));
-        origin.loadedFromFile();
+        origin.loadedFromFile(1);
         QVERIFY(origin.mayWriteTo(id("861230040000029", 1), 2));
         origin.readFrom(id("861230040000029", 1), 2);
         QVERIFY(!origin.mayWriteTo(id("861230040000011", 1), 3));

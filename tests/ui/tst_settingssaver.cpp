@@ -4,7 +4,9 @@
 
 #include "filebytes.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -140,6 +142,41 @@ private slots:
         QVERIFY(saver.save());
         QCOMPARE(readFile(copy), bytes);
         QFile::remove(copy);
+    }
+
+    // When the copy cannot be made (a folder holding a file has its name, which
+    // no one can remove as a file, root included) the refused file stays, and
+    // the store's saves leave it as it is until a good file is loaded.
+    void damagedFileThatCannotBeSetAsideIsKept()
+    {
+        const QByteArray damaged = fixture().left(fixture().size() - 1);
+        QVERIFY(writeFile(m_file, damaged));
+        const QString copy = SettingsSaver::damagedCopyName(m_file);
+        QVERIFY(QDir().mkpath(copy));
+        QVERIFY(writeFile(copy + QStringLiteral("/inside"), "x"));
+        SettingsSaver saver(m_file, nullptr);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^SettingsSaver: .* is damaged;")));
+        QVERIFY(!saver.load());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^SettingsSaver: cannot replace")));
+        QVERIFY(!saver.setAsideDamaged());
+        QCOMPARE(readFile(m_file), damaged);
+        QVERIFY(QFileInfo(copy).isDir());
+
+        saver.setValue(QStringLiteral("ip"), QStringLiteral("127.0.0.1"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^SettingsSaver: .* not overwritten")));
+        QVERIFY(!saver.save());
+        QCOMPARE(readFile(m_file), damaged);
+        const QString other = m_dir.filePath(QStringLiteral("other.cfg"));
+        QVERIFY(saver.save(other));
+        QVERIFY(!readFile(other).isEmpty());
+
+        QVERIFY(writeFile(m_file, fixture()));
+        QVERIFY(saver.load());
+        saver.setValue(QStringLiteral("ip"), QStringLiteral("127.0.0.1"));
+        QVERIFY(saver.save());
+        QVERIFY(readFile(m_file) != fixture());
+        QVERIFY(QDir(copy).removeRecursively());
+        QFile::remove(other);
     }
 
     void goodFilesAreNotSetAside()
