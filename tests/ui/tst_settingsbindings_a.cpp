@@ -191,6 +191,13 @@ class TstSettingsBindingsA : public QObject {
 
     using Page = SettingsPage<EnrolmentWindow>;
 
+    // The model applies a profile only on a change; a detour undoes a case's own edits of the counts and features.
+    void useType(int type)
+    {
+        model->setDevTypeAndLanguage(uint8_t(type), 1);
+        model->setDevTypeAndLanguage(uint8_t(type), 0);
+    }
+
 private slots:
     void initTestCase() { model = new CSystemDataObj(this); }
 
@@ -204,7 +211,7 @@ private slots:
     void track()
     {
         QFETCH(bool, inertial);
-        model->setDevTypeAndLanguage(36, 0);
+        useType(36);
         // No device type profile has inertial navigation.
         System.features.set(18, inertial ? 1 : 0);
         const Table table = trackTable(inertial);
@@ -223,14 +230,20 @@ private slots:
     void sleep_data()
     {
         QTest::addColumn<int>("type");
-        QTest::newRow("36: accelerometer and CAN processor") << 36;
-        QTest::newRow("51: no CAN processor") << 51;
+        QTest::addColumn<bool>("accelerometer");
+        QTest::newRow("36: accelerometer and CAN processor") << 36 << true;
+        QTest::newRow("51: no CAN processor") << 51 << true;
+        // Every device type profile has an accelerometer; the absent rows leave their bytes as they are.
+        QTest::newRow("36 without an accelerometer") << 36 << false;
     }
 
     void sleep()
     {
         QFETCH(int, type);
-        model->setDevTypeAndLanguage(uint8_t(type), 0);
+        QFETCH(bool, accelerometer);
+        useType(type);
+        if (!accelerometer)
+            System.features.set(2, 0);
         const Table table = sleepTable(System.features.get(2) != 0, System.features.get(9) != 0);
         seed(table);
         if (QTest::currentTestFailed())
@@ -251,7 +264,7 @@ private slots:
     void security()
     {
         QFETCH(int, type);
-        model->setDevTypeAndLanguage(uint8_t(type), 0);
+        useType(type);
         const Table table =
                 securityTable(System.features.get(1) != 0, System.counts.authPhoneCount, System.counts.authKeyCount);
         seed(table);
@@ -265,7 +278,7 @@ private slots:
 
     void geozones()
     {
-        model->setDevTypeAndLanguage(36, 0);
+        useType(36);
         QCOMPARE(int(System.counts.geozoneCount), 50);
         const Table table = geozoneTable(50);
         seed(table);
@@ -292,7 +305,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(int, pulseInputs);
         QFETCH(int, freqInputs);
-        model->setDevTypeAndLanguage(uint8_t(type), 0);
+        useType(type);
         // No device type profile has pulse or frequency inputs without multifunction inputs.
         if (pulseInputs >= 0)
             System.counts.pulseInCount = uint8_t(pulseInputs);
@@ -310,7 +323,7 @@ private slots:
 
     void can()
     {
-        model->setDevTypeAndLanguage(36, 0);
+        useType(36);
         QVERIFY(System.features.get(9));
         const Table table = canTable();
         seed(table);
