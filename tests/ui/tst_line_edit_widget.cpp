@@ -128,6 +128,14 @@ private slots:
                                          << QByteArray("56\0\0", 4);
         QTest::newRow("PIN empty") << 0 << 4 << "0000;-" << QByteArray("1234") << QString()
                                    << QByteArray(4, '\0');
+        QTest::newRow("phone emptied") << 0 << 12 << "+99999999999999999999" << ValueBytes::text("+7912", 12)
+                                       << QString() << QByteArray(12, '\0');
+        QTest::newRow("phone of the plus alone") << 0 << 12 << "+99999999999999999999"
+                                                 << ValueBytes::text("+7912", 12) << "+" << QByteArray(12, '\0');
+        QTest::newRow("phone one digit") << 0 << 12 << "+99999999999999999999" << QByteArray(12, '\0') << "+5"
+                                         << ValueBytes::text("+5", 12);
+        QTest::newRow("plus unmasked is a text") << 0 << 12 << QString() << QByteArray(12, '\0') << "+"
+                                                 << ValueBytes::text("+", 12);
         QTest::newRow("float") << 1 << 4 << QString() << leFloat(1) << "12.5" << leFloat(12.5f);
         QTest::newRow("float comma is no number") << 1 << 4 << QString() << leFloat(1) << "12,5" << leFloat(0);
         QTest::newRow("bytes pairs") << 2 << 3 << QString() << hex("000000") << "0A1B2D" << hex("2d1b0a");

@@ -290,6 +290,57 @@ private slots:
         verifyMutexFree();
     }
 
+    // Select all and Delete in a masked text row stores an empty text, not
+    // the mask's literals: the emptied phone kept its "+" as a number.
+    void securityMaskedRowsEmptied_data()
+    {
+        QTest::addColumn<int>("phone");
+        QTest::addColumn<QByteArray>("initial");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("stored");
+        const QByteArray number("+79001234567", 12);
+        QTest::newRow("PIN emptied") << -1 << QByteArray("5807") << QString() << QByteArray(4, '\0');
+        QTest::newRow("phone 1 emptied") << 0 << number << QString() << QByteArray(12, '\0');
+        QTest::newRow("phone 10 emptied") << 9 << ValueBytes::text("+7912", 12) << QString() << QByteArray(12, '\0');
+        QTest::newRow("phone emptied of a lone plus") << 4 << ValueBytes::text("+", 12) << QString()
+                                                      << QByteArray(12, '\0');
+        QTest::newRow("phone retyped") << 0 << ValueBytes::text("+7912", 12) << QStringLiteral("+79001234567")
+                                       << number;
+        QTest::newRow("phone retyped without plus") << 3 << QByteArray(12, '\0') << QStringLiteral("79001234567")
+                                                    << number;
+        QTest::newRow("phone one digit") << 1 << number << QStringLiteral("5") << ValueBytes::text("+5", 12);
+    }
+
+    void securityMaskedRowsEmptied()
+    {
+        QFETCH(int, phone);
+        QFETCH(QByteArray, initial);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, stored);
+        useType(36);
+        const uint16_t id = phone < 0 ? 3251 : 3253;
+        const uint16_t index = uint16_t(qMax(phone, 0));
+        put(id, index, 0, initial);
+        Page page;
+        SecuritySettingsPage::build(context(page), &page.view);
+        page.view.show();
+        const QAbstractItemModel *m = page.view.model();
+        QWidget *row = phone < 0 ? page.view.indexWidget(m->index(0, 0))
+                                 : page.view.indexWidget(m->index(phone, 0, m->index(1, 0)));
+        QVERIFY(row);
+        // The PIN's editor sits in a container beside the protection check box.
+        auto *editor = phone < 0 ? row->findChild<line_edit_widget *>() : row;
+        QVERIFY(editor);
+        auto *edit = editor->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(bytes(id, index, 0, initial.size()).toHex(), stored.toHex());
+        verifyMutexFree();
+    }
+
     void geozoneRows_data()
     {
         QTest::addColumn<int>("count");

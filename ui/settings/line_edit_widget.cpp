@@ -74,8 +74,10 @@ line_edit_widget::line_edit_widget(QMutex *mutex, const LineEditDescr_t &descr, 
     if (!descr.validator_regexp.isEmpty())
         m_edit->setValidator(new QRegExpValidator(
                 QRegExp(descr.validator_regexp, Qt::CaseSensitive, QRegExp::RegExp), m_edit));
-    if (!descr.input_mask.isEmpty())
+    if (!descr.input_mask.isEmpty()) {
         m_edit->setInputMask(descr.input_mask);
+        m_emptyMaskedText = m_edit->text();
+    }
 
     m_layout = new QHBoxLayout(this);
     m_layout->addWidget(m_label);
@@ -157,6 +159,9 @@ QByteArray line_edit_widget::bytesFromText() const
     QByteArray out(n, '\0');
     switch (m_kind) {
     case 0: {
+        // An emptied masked field is an empty text, not its literals.
+        if (!m_edit->inputMask().isEmpty() && m_edit->text() == m_emptyMaskedText)
+            break;
         const QByteArray encoded = cp1251()->fromUnicode(m_edit->text());
         std::memcpy(out.data(), encoded.constData(), std::min<size_t>(encoded.size(), n));
         break;

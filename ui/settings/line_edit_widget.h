@@ -39,6 +39,8 @@ private:
     int32_t m_size;
     int32_t m_kind;
     QChar m_blank;
+    // What text() gives for the emptied masked field: the mask's literals alone ("+" of a phone).
+    QString m_emptyMaskedText;
     QLabel *m_label = nullptr;
     QLineEdit *m_edit = nullptr;
     QHBoxLayout *m_layout = nullptr;
