@@ -394,6 +394,45 @@ private slots:
                  QStringLiteral("-12.25"));
     }
 
+    // Coordinates typed by keyboard: a decimal comma reads as the point, and a
+    // text that is no number leaves the stored float and shows it again.
+    void geozoneTypedCoordinate_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<float>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("comma") << QStringLiteral("55,75") << 55.75f << QStringLiteral("55,75");
+        QTest::newRow("negative comma") << QStringLiteral("-37,12345") << -37.12345f << QStringLiteral("-37,12345");
+        QTest::newRow("point") << QStringLiteral("55.75") << 55.75f << QStringLiteral("55.75");
+        QTest::newRow("whole") << QStringLiteral("12") << 12.0f << QStringLiteral("12");
+        QTest::newRow("lone minus") << QStringLiteral("-") << 37.5f << QStringLiteral("37.5");
+        QTest::newRow("lone comma") << QStringLiteral(",") << 37.5f << QStringLiteral("37.5");
+        QTest::newRow("emptied") << QString() << 37.5f << QStringLiteral("37.5");
+    }
+
+    void geozoneTypedCoordinate()
+    {
+        QFETCH(QString, typed);
+        QFETCH(float, stored);
+        QFETCH(QString, shown);
+        useType(36);
+        put(3301, 0, 0, leFloat(37.5f) + leFloat(-1.5f));
+        Page page;
+        GeozoneSettingsPage::build(context(page), &page.view);
+        page.view.show();
+        const QAbstractItemModel *m = page.view.model();
+        auto *edit = page.view.indexWidget(m->index(1, 1))->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(bytes(3301, 0, 0, 8).toHex(), (leFloat(stored) + leFloat(-1.5f)).toHex());
+        QCOMPARE(edit->text(), shown);
+        verifyMutexFree();
+    }
+
     void canPage()
     {
         useType(36);

@@ -33,6 +33,9 @@ private:
     QString textFromBytes(const QByteArray &bytes) const;
     QByteArray bytesFromText() const;
     QString positionalText() const;
+    // The float a kind 1 text reads as; a decimal comma counts as the point.
+    float floatFromText(bool *ok) const;
+    void showStoredIfNoNumber();
 
     QMutex *m_mutex;
     uint8_t *m_value;
