@@ -14,7 +14,8 @@ connection_window::connection_window(QWidget* parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
-    setFixedSize(size());
+    m_formSize = size();
+    fitFixedSize();
 
     m_rescanTimer.setInterval(1000);
     connect(&m_rescanTimer, &QTimer::timeout, this, &connection_window::onTimer, Qt::DirectConnection);
@@ -79,6 +80,18 @@ void connection_window::retranslate(uint8_t language)
 {
     Q_UNUSED(language)
     ui->retranslateUi(this);
+    fitFixedSize();
+}
+
+// The form's size is too small for the texts with some fonts (the connect
+// button was cut at the bottom); the layout says what they need.
+void connection_window::fitFixedSize()
+{
+    // Activating renews the cached hints of the inner rows too, which a text
+    // changed before the first show leaves as they were.
+    layout()->invalidate();
+    layout()->activate();
+    setFixedSize(m_formSize.expandedTo(layout()->totalSizeHint()));
 }
 
 void connection_window::show()

@@ -45,8 +45,11 @@ private slots:
     void on_lineEdit_address_textChanged(const QString& text);
 
 private:
+    void fitFixedSize();
+
     QStringList m_lastPorts;
     QTimer m_rescanTimer;
     Ui::connection_window* ui;
     QString m_rememberedPort;
+    QSize m_formSize;
 };

@@ -316,6 +316,9 @@ private:
     QPointer<QWidget> m_pageWidgetHolder;
     // The wireless sensor state widget, when its page is built.
     QPointer<QWidget> m_loraStateWidget;
+    // Sensor alarm resets sent whose end has not come back: the reset locks
+    // nothing, so its release must not end another operation's lock.
+    int m_alarmResetsOpen = 0;
     int m_workerStopTimeoutMs = 10000;
     CanFwAccount m_canFwAccount;
     Can_loader::Timeouts m_canFwTimeouts;

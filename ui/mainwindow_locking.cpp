@@ -86,6 +86,12 @@ void MainWindow::onUnlockGui()
 
 void MainWindow::onReleaseCntrButton()
 {
+    // Commands end in the order they started, so the first release after a
+    // reset's send is the reset's own (or of a command that ended before it).
+    if (m_alarmResetsOpen > 0) {
+        --m_alarmResetsOpen;
+        return;
+    }
     unlockControls();
 }
 

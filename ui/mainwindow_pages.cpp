@@ -330,7 +330,11 @@ void MainWindow::retranslateWindow(uint8_t language)
         m_confDialog->retranslateUi();
     if (m_aboutDialog)
         m_aboutDialog->updateTexts(language);
-    setWindowTitle(tr("Конфигуратор ") + QLatin1String(ProgramVersion));
+    // Connected, the title keeps the device's name, as the connect put it.
+    QString title = tr("Конфигуратор ") + QLatin1String(ProgramVersion);
+    if (m_connected && !m_connectedDeviceName.isEmpty())
+        title += QStringLiteral(" - ") + m_connectedDeviceName;
+    setWindowTitle(title);
     ui->KelmLogo->setPixmap(QPixmap(tr(":/icons/Kelm_logo.png")));
     if (ui->LanguageCombo->currentData(Qt::UserRole).toInt() != language) {
         disconnect(ui->LanguageCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,

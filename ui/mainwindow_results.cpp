@@ -113,6 +113,8 @@ void MainWindow::onCmdBusyDenied(DevCommandsId_t cmd)
     // of its own; the lock in force belongs to the operation still running.
     if (cmd != CMD_RESET_LORASENS_ALARMS)
         releaseRefusedLock(cmd);
+    else if (m_alarmResetsOpen > 0)
+        --m_alarmResetsOpen;
     Prompts::show(this, QMessageBox::Warning, tr("Не удалось выполнить команду"),
                   tr("Дождитесь окончания выполнения другой операции"));
 }

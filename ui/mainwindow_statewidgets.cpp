@@ -44,6 +44,7 @@ void MainWindow::buildLoraStatePage()
     m_loraStateWidget = widget;
     connect(widget, &lorasensstatewidget::ResetAlarmsCmd, m_usbHandler, &usb_handler::on_reset_lorasens_alarms,
             Qt::QueuedConnection);
+    connect(widget, &lorasensstatewidget::ResetAlarmsCmd, this, [this] { ++m_alarmResetsOpen; });
     QScrollArea *area = stateScrollArea(widget, m_pageWidgetHolder);
     connect(this, qOverload<EStateType>(&MainWindow::state_updated), widget, &lorasensstatewidget::dataChanged,
             Qt::DirectConnection);

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QCommandLinkButton>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -269,6 +270,45 @@ private slots:
         QTest::keyClicks(win.address, QStringLiteral("10.1.2.300x"));
         QVERIFY(!win.address->text().contains(QLatin1Char('x')));
         QVERIFY(!win.address->text().endsWith(QStringLiteral("300")));
+    }
+
+    // Fixed at the form's size or what the texts need, whichever is larger,
+    // again after each switch: the connect button was cut at the bottom.
+    void sizeFitsTheTexts_data()
+    {
+        QTest::addColumn<QList<int>>("languages");
+        QTest::newRow("Russian") << QList<int>{};
+        QTest::newRow("English") << QList<int>{1};
+        QTest::newRow("English and back") << QList<int>{1, 0};
+    }
+
+    void sizeFitsTheTexts()
+    {
+        QFETCH(QList<int>, languages);
+        FakePorts fake;
+        Window win;
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/QtLanguage_en.qm")));
+        for (int language : languages) {
+            if (language == 1)
+                QCoreApplication::installTranslator(&english);
+            else
+                QCoreApplication::removeTranslator(&english);
+            win.w.retranslate(uint8_t(language));
+        }
+        win.w.show();
+        QCoreApplication::sendPostedEvents();
+        win.w.layout()->activate();
+        QCoreApplication::removeTranslator(&english);
+        // The button lies inside the window at the height its text needs.
+        const QRect button = win.connectButton->geometry();
+        QVERIFY2(win.w.rect().contains(button), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                               .arg(button.x()).arg(button.y())
+                                                               .arg(button.width()).arg(button.height())
+                                                               .arg(win.w.width()).arg(win.w.height())));
+        QVERIFY(button.height() >= static_cast<QWidget *>(win.connectButton)->heightForWidth(button.width()));
+        QCOMPARE(win.w.minimumSize(), win.w.maximumSize());
+        QCOMPARE(win.w.size(), QSize(244, 199).expandedTo(win.w.layout()->totalSizeHint()));
     }
 
     void retranslateFollowsTheInstalledCatalogue()

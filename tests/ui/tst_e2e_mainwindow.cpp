@@ -294,9 +294,18 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(p.systemValue(QStringLiteral("IMEI:")).toString(),
                                   QStringLiteral("861230040000011"), waitRoom(10000));
 
+        // A language switch while connected keeps the device's name in the title.
+        auto *language = p.get<QComboBox>("LanguageCombo");
+        language->setCurrentIndex(1);
+        QCOMPARE(p.w->windowTitle(), QStringLiteral("Configurator 1.24.1 - KELM: Truck 7"));
+        language->setCurrentIndex(0);
+        QCOMPARE(p.w->windowTitle(), QStringLiteral("Конфигуратор 1.24.1 - KELM: Truck 7"));
+
         p.connectButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, waitRoom(10000));
         QVERIFY(!p.w->windowTitle().contains(QStringLiteral("Truck")));
+        language->setCurrentIndex(1);
+        QCOMPARE(p.w->windowTitle(), QStringLiteral("Configurator 1.24.1"));
     }
 };
 

@@ -128,8 +128,21 @@ private slots:
                                          << QByteArray("56\0\0", 4);
         QTest::newRow("PIN empty") << 0 << 4 << "0000;-" << QByteArray("1234") << QString()
                                    << QByteArray(4, '\0');
+        QTest::newRow("phone emptied") << 0 << 12 << "+99999999999999999999" << ValueBytes::text("+7912", 12)
+                                       << QString() << QByteArray(12, '\0');
+        QTest::newRow("phone of the plus alone") << 0 << 12 << "+99999999999999999999"
+                                                 << ValueBytes::text("+7912", 12) << "+" << QByteArray(12, '\0');
+        QTest::newRow("phone one digit") << 0 << 12 << "+99999999999999999999" << QByteArray(12, '\0') << "+5"
+                                         << ValueBytes::text("+5", 12);
+        QTest::newRow("plus unmasked is a text") << 0 << 12 << QString() << QByteArray(12, '\0') << "+"
+                                                 << ValueBytes::text("+", 12);
         QTest::newRow("float") << 1 << 4 << QString() << leFloat(1) << "12.5" << leFloat(12.5f);
-        QTest::newRow("float comma is no number") << 1 << 4 << QString() << leFloat(1) << "12,5" << leFloat(0);
+        QTest::newRow("float decimal comma") << 1 << 4 << QString() << leFloat(1) << "12,5" << leFloat(12.5f);
+        QTest::newRow("float no number stores nothing") << 1 << 4 << QString() << leFloat(1) << "x" << leFloat(1);
+        QTest::newRow("float emptied stores nothing") << 1 << 4 << QString() << leFloat(1) << QString()
+                                                      << leFloat(1);
+        QTest::newRow("float two commas store nothing") << 1 << 4 << QString() << leFloat(1) << "1,2,5"
+                                                        << leFloat(1);
         QTest::newRow("bytes pairs") << 2 << 3 << QString() << hex("000000") << "0A1B2D" << hex("2d1b0a");
         QTest::newRow("bytes five characters") << 2 << 4 << QString() << hex("ffffffff") << "12345"
                                                << hex("00003412");
@@ -299,6 +312,8 @@ private slots:
         QTest::newRow("negative") << "-37.12345" << true;
         QTest::newRow("sixth decimal") << "55.123456" << false;
         QTest::newRow("second point") << "55.7.5" << false;
+        QTest::newRow("decimal comma") << "55,75" << true;
+        QTest::newRow("point and comma") << "55.7,5" << false;
         QTest::newRow("letters") << "5a" << false;
         QTest::newRow("number inside text") << "x55" << false;
     }
@@ -309,7 +324,7 @@ private slots:
         QFETCH(bool, acceptable);
         GuardedStorage storage(leFloat(0));
         LineEditDescr_t d = descr(1, 4, QString(), storage.value());
-        d.validator_regexp = QStringLiteral("[-]?\\d*[\\.]?\\d{0,5}");
+        d.validator_regexp = QStringLiteral("[-]?\\d*[\\.,]?\\d{0,5}");
         line_edit_widget editor(nullptr, d, nullptr);
         const QValidator *v = editor.findChild<QLineEdit *>()->validator();
         QVERIFY(v);

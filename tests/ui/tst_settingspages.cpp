@@ -290,6 +290,57 @@ private slots:
         verifyMutexFree();
     }
 
+    // Select all and Delete in a masked text row stores an empty text, not
+    // the mask's literals: the emptied phone kept its "+" as a number.
+    void securityMaskedRowsEmptied_data()
+    {
+        QTest::addColumn<int>("phone");
+        QTest::addColumn<QByteArray>("initial");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("stored");
+        const QByteArray number("+79001234567", 12);
+        QTest::newRow("PIN emptied") << -1 << QByteArray("5807") << QString() << QByteArray(4, '\0');
+        QTest::newRow("phone 1 emptied") << 0 << number << QString() << QByteArray(12, '\0');
+        QTest::newRow("phone 10 emptied") << 9 << ValueBytes::text("+7912", 12) << QString() << QByteArray(12, '\0');
+        QTest::newRow("phone emptied of a lone plus") << 4 << ValueBytes::text("+", 12) << QString()
+                                                      << QByteArray(12, '\0');
+        QTest::newRow("phone retyped") << 0 << ValueBytes::text("+7912", 12) << QStringLiteral("+79001234567")
+                                       << number;
+        QTest::newRow("phone retyped without plus") << 3 << QByteArray(12, '\0') << QStringLiteral("79001234567")
+                                                    << number;
+        QTest::newRow("phone one digit") << 1 << number << QStringLiteral("5") << ValueBytes::text("+5", 12);
+    }
+
+    void securityMaskedRowsEmptied()
+    {
+        QFETCH(int, phone);
+        QFETCH(QByteArray, initial);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, stored);
+        useType(36);
+        const uint16_t id = phone < 0 ? 3251 : 3253;
+        const uint16_t index = uint16_t(qMax(phone, 0));
+        put(id, index, 0, initial);
+        Page page;
+        SecuritySettingsPage::build(context(page), &page.view);
+        page.view.show();
+        const QAbstractItemModel *m = page.view.model();
+        QWidget *row = phone < 0 ? page.view.indexWidget(m->index(0, 0))
+                                 : page.view.indexWidget(m->index(phone, 0, m->index(1, 0)));
+        QVERIFY(row);
+        // The PIN's editor sits in a container beside the protection check box.
+        auto *editor = phone < 0 ? row->findChild<line_edit_widget *>() : row;
+        QVERIFY(editor);
+        auto *edit = editor->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(bytes(id, index, 0, initial.size()).toHex(), stored.toHex());
+        verifyMutexFree();
+    }
+
     void geozoneRows_data()
     {
         QTest::addColumn<int>("count");
@@ -341,6 +392,45 @@ private slots:
         QCOMPARE(bytes(3301, 1, 0, 12), leFloat(0) + leFloat(37.5f) + le32(65535));
         QCOMPARE(qobject_cast<line_edit_widget *>(v.indexWidget(m->index(3, 1)))->findChild<QLineEdit *>()->text(),
                  QStringLiteral("-12.25"));
+    }
+
+    // Coordinates typed by keyboard: a decimal comma reads as the point, and a
+    // text that is no number leaves the stored float and shows it again.
+    void geozoneTypedCoordinate_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<float>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("comma") << QStringLiteral("55,75") << 55.75f << QStringLiteral("55,75");
+        QTest::newRow("negative comma") << QStringLiteral("-37,12345") << -37.12345f << QStringLiteral("-37,12345");
+        QTest::newRow("point") << QStringLiteral("55.75") << 55.75f << QStringLiteral("55.75");
+        QTest::newRow("whole") << QStringLiteral("12") << 12.0f << QStringLiteral("12");
+        QTest::newRow("lone minus") << QStringLiteral("-") << 37.5f << QStringLiteral("37.5");
+        QTest::newRow("lone comma") << QStringLiteral(",") << 37.5f << QStringLiteral("37.5");
+        QTest::newRow("emptied") << QString() << 37.5f << QStringLiteral("37.5");
+    }
+
+    void geozoneTypedCoordinate()
+    {
+        QFETCH(QString, typed);
+        QFETCH(float, stored);
+        QFETCH(QString, shown);
+        useType(36);
+        put(3301, 0, 0, leFloat(37.5f) + leFloat(-1.5f));
+        Page page;
+        GeozoneSettingsPage::build(context(page), &page.view);
+        page.view.show();
+        const QAbstractItemModel *m = page.view.model();
+        auto *edit = page.view.indexWidget(m->index(1, 1))->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(bytes(3301, 0, 0, 8).toHex(), (leFloat(stored) + leFloat(-1.5f)).toHex());
+        QCOMPARE(edit->text(), shown);
+        verifyMutexFree();
     }
 
     void canPage()

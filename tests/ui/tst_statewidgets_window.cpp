@@ -11,6 +11,7 @@
 #include "state/lorasensstatewidget.h"
 #include "state/nrfbeaconsstatewidget.h"
 #include "tabpages.h"
+#include "usb_handler.h"
 #include "workingfolder.h"
 
 #include <QComboBox>
@@ -31,6 +32,7 @@ public:
     static QWidget *loraWidget(MainWindow &w) { return w.m_loraStateWidget; }
     static QVector<QAbstractButton *> buttons(MainWindow &w) { return w.m_cntrBttns; }
     static void lock(MainWindow &w, QAbstractButton *busy) { w.lockControls(false, busy); }
+    static usb_handler *handler(MainWindow &w) { return w.m_usbHandler; }
 };
 
 namespace {
@@ -316,6 +318,63 @@ private slots:
         for (QAbstractButton *b : registered)
             QVERIFY(b->isEnabled());
         QCOMPARE(relayAdd.size() + relayRemove.size() + tagAdd.size() + tagRemove.size(), 0);
+    }
+
+    // The alarm reset locks nothing, so its end (here without a terminal: the
+    // refusal for want of a connection) must leave the lock of an operation
+    // started after its send; that operation's own end releases it.
+    void alarmResetEndLeavesAnotherLock_data()
+    {
+        QTest::addColumn<bool>("pageCommand");
+        QTest::newRow("settings download") << false;
+        QTest::newRow("page command") << true;
+    }
+
+    void alarmResetEndLeavesAnotherLock()
+    {
+        QFETCH(bool, pageCommand);
+        Window win;
+        win.selectType(55);
+        auto *lora = win.page<lorasensstatewidget>(Lora);
+        QVERIFY(lora);
+        auto *reset = lora->findChild<QPushButton *>();
+        QVERIFY(reset);
+        auto *download = win.w->findChild<QPushButton *>(QStringLiteral("DownloadSettings"));
+        auto *connect = win.w->findChild<QPushButton *>(QStringLiteral("connectToDeviceBttn"));
+        const QVector<QAbstractButton *> registered = MainWindowTestAccess::buttons(*win.w);
+        QVERIFY(!registered.isEmpty());
+        QAbstractButton *pageButton = registered.first();
+        QWidget *held = pageCommand ? static_cast<QWidget *>(pageButton) : connect;
+        const QString downloadText = download->text();
+
+        // Queued after the window's own link: each entry is the lock as the window left it at a release.
+        QList<bool> lockedAtRelease;
+        QObject context;
+        QObject::connect(MainWindowTestAccess::handler(*win.w), &usb_handler::releaseCntrButton, &context,
+                         [&] { lockedAtRelease << !held->isEnabled(); }, Qt::QueuedConnection);
+
+        reset->click();
+        if (pageCommand)
+            pageButton->click();
+        else
+            MainWindowTestAccess::lock(*win.w, download);
+        QVERIFY(!held->isEnabled());
+
+        if (pageCommand) {
+            QTRY_COMPARE(lockedAtRelease.size(), 2);
+            QCOMPARE(lockedAtRelease, (QList<bool>{true, false}));
+            for (QAbstractButton *b : registered)
+                QVERIFY(b->isEnabled());
+            return;
+        }
+        QTRY_COMPARE(lockedAtRelease.size(), 1);
+        QCOMPARE(lockedAtRelease, QList<bool>{true});
+        QVERIFY(!MainWindowTestAccess::idle(*win.w));
+        QCOMPARE(download->text(), QStringLiteral("Прервать"));
+        win.w->onUnlockGui();
+        QVERIFY(MainWindowTestAccess::idle(*win.w));
+        QVERIFY(connect->isEnabled());
+        QCOMPARE(download->text(), downloadText);
     }
 
     // A refused alarm reset holds no lock and a refused page command only the

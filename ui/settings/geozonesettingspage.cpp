@@ -35,7 +35,8 @@ LineEditDescr_t coordinate(uint8_t *value)
     // The float's own four bytes: a wider field would let Clear reach the neighbours.
     d.size = 4;
     d.kind = 1;
-    d.validator_regexp = QStringLiteral("[-]?\\d*[\\.]?\\d{0,5}");
+    // Russian users type a decimal comma; the field reads it as the point.
+    d.validator_regexp = QStringLiteral("[-]?\\d*[\\.,]?\\d{0,5}");
     return d;
 }
 

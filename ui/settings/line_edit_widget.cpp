@@ -74,8 +74,10 @@ line_edit_widget::line_edit_widget(QMutex *mutex, const LineEditDescr_t &descr, 
     if (!descr.validator_regexp.isEmpty())
         m_edit->setValidator(new QRegExpValidator(
                 QRegExp(descr.validator_regexp, Qt::CaseSensitive, QRegExp::RegExp), m_edit));
-    if (!descr.input_mask.isEmpty())
+    if (!descr.input_mask.isEmpty()) {
         m_edit->setInputMask(descr.input_mask);
+        m_emptyMaskedText = m_edit->text();
+    }
 
     m_layout = new QHBoxLayout(this);
     m_layout->addWidget(m_label);
@@ -86,6 +88,7 @@ line_edit_widget::line_edit_widget(QMutex *mutex, const LineEditDescr_t &descr, 
     setContentsMargins(5, 0, 5, 0);
 
     connect(m_edit, &QLineEdit::textChanged, this, &line_edit_widget::Update_setting);
+    connect(m_edit, &QLineEdit::editingFinished, this, &line_edit_widget::showStoredIfNoNumber);
     Get_data();
 }
 
@@ -151,20 +154,33 @@ QString line_edit_widget::positionalText() const
     return m_edit->displayText();
 }
 
+float line_edit_widget::floatFromText(bool *ok) const
+{
+    QString text = m_edit->text();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    return QLocale::c().toFloat(text, ok);
+}
+
+// Empty bytes when the text is no value: a float field keeps what it stores.
 QByteArray line_edit_widget::bytesFromText() const
 {
     const int n = convertedSize();
     QByteArray out(n, '\0');
     switch (m_kind) {
     case 0: {
+        // An emptied masked field is an empty text, not its literals.
+        if (!m_edit->inputMask().isEmpty() && m_edit->text() == m_emptyMaskedText)
+            break;
         const QByteArray encoded = cp1251()->fromUnicode(m_edit->text());
         std::memcpy(out.data(), encoded.constData(), std::min<size_t>(encoded.size(), n));
         break;
     }
     case 1: {
         bool ok = false;
-        const float f = QLocale::c().toFloat(m_edit->text(), &ok);
-        qToLittleEndian<float>(ok ? f : 0.0f, out.data());
+        const float f = floatFromText(&ok);
+        if (!ok)
+            return QByteArray();
+        qToLittleEndian<float>(f, out.data());
         break;
     }
     case 2: {
@@ -240,6 +256,20 @@ void line_edit_widget::Update_setting()
     if (n == 0)
         return;
     const QByteArray bytes = bytesFromText();
+    if (bytes.size() != n)
+        return;
     QMutexLocker lock(m_mutex);
     std::memcpy(m_value, bytes.constData(), static_cast<size_t>(n));
+}
+
+// Typing may pass through texts that are no number ("-", an emptied field);
+// once the user is done, the field shows what it still stores.
+void line_edit_widget::showStoredIfNoNumber()
+{
+    if (m_kind != 1 || convertedSize() == 0)
+        return;
+    bool ok = false;
+    floatFromText(&ok);
+    if (!ok)
+        Get_data();
 }

@@ -33,12 +33,17 @@ private:
     QString textFromBytes(const QByteArray &bytes) const;
     QByteArray bytesFromText() const;
     QString positionalText() const;
+    // The float a kind 1 text reads as; a decimal comma counts as the point.
+    float floatFromText(bool *ok) const;
+    void showStoredIfNoNumber();
 
     QMutex *m_mutex;
     uint8_t *m_value;
     int32_t m_size;
     int32_t m_kind;
     QChar m_blank;
+    // What text() gives for the emptied masked field: the mask's literals alone ("+" of a phone).
+    QString m_emptyMaskedText;
     QLabel *m_label = nullptr;
     QLineEdit *m_edit = nullptr;
     QHBoxLayout *m_layout = nullptr;
