@@ -136,27 +136,31 @@ private slots:
         p.get<QComboBox>("LanguageCombo")->setCurrentIndex(1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-        // State values that show each text of their cells and widgets: off, on, and the codes 2 and 3.
         QStringList found;
         int pages = 0;
+        auto collectTabs = [&](const char *name) {
+            auto *tabs = p.get<QTabWidget>(name);
+            if (!tabs) {
+                found << QString::fromLatin1(name) + QStringLiteral(" missing");
+                return;
+            }
+            for (int i = 0; i < tabs->count(); ++i) {
+                const QString where = QString::fromLatin1(name) + QStringLiteral(" / ") + tabs->tabText(i);
+                if (hasCyrillic(tabs->tabText(i)))
+                    found << where + QStringLiteral(": tab title");
+                collect(tabs->widget(i), where, found);
+                ++pages;
+            }
+        };
+        collectTabs("sysSettingsTabs");
+        // State values that show each text of the state cells and widgets: off, on, and the codes 2 and 3.
         for (int fill : {0, 1, 2, 3}) {
             std::memset(&System.state, fill, sizeof System.state);
             for (int group = 0; group < 19; ++group)
                 p.w->if_State_updated(EStateType(group));
-            pages = 0;
-            for (const char *name : {"sysStateTabs", "sysSettingsTabs"}) {
-                auto *tabs = p.get<QTabWidget>(name);
-                QVERIFY(tabs);
-                for (int i = 0; i < tabs->count(); ++i) {
-                    const QString where = QString::fromLatin1(name) + QStringLiteral(" / ") + tabs->tabText(i);
-                    if (hasCyrillic(tabs->tabText(i)))
-                        found << where + QStringLiteral(": tab title");
-                    collect(tabs->widget(i), where, found);
-                    ++pages;
-                }
-            }
+            collectTabs("sysStateTabs");
         }
-        QVERIFY(pages > 11);
+        QVERIFY(pages > 4 * 4 + 7);
         found.removeDuplicates();
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("\n") + found.join(QLatin1Char('\n'))));
     }
