@@ -273,7 +273,8 @@ private slots:
         QVERIFY(keyRow);
         auto *key = keyRow->findChild<line_edit_widget *>();
         QCOMPARE(labelOf(key), QStringLiteral("Ключ 3"));
-        QCOMPARE(key->width(), 320);
+        // 320 pixels, or wider where the label and the 16 digits need it.
+        QVERIFY2(key->width() >= 320, qPrintable(QString::number(key->width())));
         QCOMPARE(key->findChild<QLineEdit *>()->text(), QStringLiteral("0807060504030201"));
         auto *remove = keyRow->findChild<QPushButton *>();
         QCOMPARE(remove->text(), QStringLiteral("Удалить"));

@@ -269,7 +269,10 @@ private slots:
         const QList<QPushButton *> own = relay->findChildren<QPushButton *>();
         QCOMPARE(own.size(), 24);
         // The relay's buttons come last, in the widget's order.
-        QCOMPARE(registered.mid(registered.size() - 24).toList().size(), 24);
+        QList<QAbstractButton *> ownInOrder;
+        for (QPushButton *b : own)
+            ownInOrder << b;
+        QCOMPARE(registered.mid(registered.size() - 24).toList(), ownInOrder);
         for (QPushButton *b : own)
             QVERIFY(registered.contains(b));
         QCOMPARE(registered.at(registered.size() - 24)->text(), QStringLiteral("Добавить"));
