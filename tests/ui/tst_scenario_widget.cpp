@@ -464,7 +464,7 @@ private slots:
             title = d->windowTitle();
             modal = d->isModal();
             parent = d->parentWidget();
-            const auto boxes = d->findChildren<QCheckBox *>(QString(), Qt::FindDirectChildrenOnly);
+            const auto boxes = d->findChild<QWidget *>(QStringLiteral("groups"))->findChildren<QCheckBox *>(QString(), Qt::FindDirectChildrenOnly);
             boxes.value(0)->setChecked(true);   // "Вспышка поворотников"
             for (QPushButton *b : d->findChildren<QPushButton *>()) {
                 if (b->text() == QStringLiteral("Ok"))
