@@ -102,12 +102,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(int(System.dev_type), type, 15000);
         p.readSettings();
         p.writeSettings(terminal, 1);
+        if (QTest::currentTestFailed())
+            return;
         const QStringList first = differences(served, items(terminal.uploadedFile("SETTINGS"), SettingsImage::HEAD_SIZE));
         QVERIFY2(first.isEmpty(), qPrintable(first.join(QLatin1Char('\n'))));
 
         // Read back what was written, and write it once more.
         p.readSettings();
         p.writeSettings(terminal, 2);
+        if (QTest::currentTestFailed())
+            return;
         const QStringList second = differences(served, items(terminal.uploadedFile("SETTINGS"), SettingsImage::HEAD_SIZE));
         QVERIFY2(second.isEmpty(), qPrintable(second.join(QLatin1Char('\n'))));
         QStringList told;
