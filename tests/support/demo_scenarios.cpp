@@ -1,10 +1,14 @@
 // Demo values of the scenarios: a few rules a fleet would set in the first records of the set.
+#include "csystem.h"
+#include "demoprofile.h"
 #include "demoterminal.h"
 #include "simulatedterminal.h"
 
 #include <QTextCodec>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -33,6 +37,21 @@ QByteArray record(const Trigger &t)
     return r;
 }
 
+// Whether the device type has state parameter `id`, as the program's sensor lists judge it: a trigger
+// naming any other is cleared when the settings are read and written back.
+bool offers(uint8_t type, uint16_t id)
+{
+    const DemoProfile profile(type);
+    auto block = std::make_unique<CSystem>();
+    block->counts = profile.counts;
+    block->features = profile.features;
+    if (!block->Is_sensor_present(id))
+        return false;
+    const DevTypeProfile_t *p = findDevTypeProfile(type);
+    const std::initializer_list<uint16_t> absent = p ? p->absentSensIds : unknownTypeAbsentSensIds;
+    return std::find(absent.begin(), absent.end(), id) == absent.end();
+}
+
 void setSms(QByteArray &r, uint8_t phone, const QString &text)
 {
     r[20] = char(phone);
@@ -45,14 +64,15 @@ void setSms(QByteArray &r, uint8_t phone, const QString &text)
 namespace DemoValues {
 void fillScenarios(SimulatedTerminal &terminal, uint8_t type)
 {
-    Q_UNUSED(type)
     // Speeding: output 1 on for 10 s and an SMS to the first phone.
     QByteArray speeding = record({103, 90, 1, 0, 0, 0});
     speeding[16] = 1;
     speeding[17] = 10;
     setSms(speeding, 1, QStringLiteral("Превышение скорости"));
-    // Few satellites while the receiver is jammed: call the first phone and take a photo.
-    QByteArray jammed = record({109, 4, 0, 116, 1, 3});
+    // Few satellites, while the receiver is jammed where the type tells jamming: call the first phone and
+    // take a photo.
+    constexpr uint16_t Jammed = 116;
+    QByteArray jammed = offers(type, Jammed) ? record({109, 4, 0, Jammed, 1, 3}) : record({109, 4, 0, 0, 0, 0});
     jammed[15] = 1;
     jammed[41] = 1;
     // Moving off: lock all doors (a CAN action, ignored by devices without CAN control).

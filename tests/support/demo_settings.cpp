@@ -76,6 +76,10 @@ const uint8_t loraSensors[][8] = {
     {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 60, 20, 5},
     {0x10, 0x20, 0x30, 0x40, 0x50, 255, 2, 1},
 };
+// The entries without a sensor: no address, and the least period, power and sensitivity the page's editors
+// keep (they raise anything below to these and write it back).
+const uint8_t noLoraSensor[8] = {0, 0, 0, 0, 0, 1, 2, 1};
+constexpr uint16_t LoraEntries = 10;
 }
 
 namespace DemoValues {
@@ -122,7 +126,8 @@ void fillSettings(SimulatedTerminal &terminal, uint8_t type)
     }
     // LoRa sensor reader on RS-232.
     set(terminal, 5038, 0, bytes({1}));
-    for (uint16_t i = 0; i < sizeof loraSensors / sizeof loraSensors[0]; ++i)
-        set(terminal, 5039, i, QByteArray(reinterpret_cast<const char *>(loraSensors[i]), 8));
+    constexpr uint16_t sensors = sizeof loraSensors / sizeof loraSensors[0];
+    for (uint16_t i = 0; i < LoraEntries; ++i)
+        set(terminal, 5039, i, QByteArray(reinterpret_cast<const char *>(i < sensors ? loraSensors[i] : noLoraSensor), 8));
 }
 }

@@ -13,8 +13,15 @@
 #include <QLabel>
 #include <QMutex>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTextCodec>
+#include <QTranslator>
 #include <QtTest>
 
 #include <cstring>
@@ -54,15 +61,21 @@ QStringList canTexts()
             "Открытие окон 19 секунд", "Открытие окон 23 секунды", "Открытие окон 29 секунд"};
 }
 
+// The widget in the dialog's scroll area that holds the groups.
+QWidget *groupsOf(action_dialog &d)
+{
+    return d.findChild<QWidget *>(QStringLiteral("groups"));
+}
+
 // The plain CAN check boxes (those of the check editors sit inside the editors).
 QList<QCheckBox *> canBoxes(action_dialog &d)
 {
-    return d.findChildren<QCheckBox *>(QString(), Qt::FindDirectChildrenOnly);
+    return groupsOf(d)->findChildren<QCheckBox *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 QList<check_edit_widget *> editors(action_dialog &d)
 {
-    return d.findChildren<check_edit_widget *>(QString(), Qt::FindDirectChildrenOnly);
+    return groupsOf(d)->findChildren<check_edit_widget *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 QString labelOf(check_edit_widget *e)
@@ -162,7 +175,7 @@ private slots:
         QCOMPARE(boxes.size(), can);
         if (can) {
             QStringList texts;
-            for (QLabel *l : d.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+            for (QLabel *l : groupsOf(d)->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
                 texts << l->text();
             QCOMPARE(texts, canTexts());
         }
@@ -172,6 +185,86 @@ private slots:
         const auto buttons = d.findChildren<QPushButton *>();
         QCOMPARE(buttons.size(), 1);
         QCOMPARE(buttons[0]->text(), QStringLiteral("Ok"));
+    }
+
+    // On a CAN type the groups are taller than a small screen: they scroll, "Ok" stays in the dialog below
+    // them, and the dialog is as wide as its editors need, the SMS list and text shown whole.
+    void fitsTheScreen_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("english");
+        for (int type : {36, 45, 50, 56, 57, 59, 61}) {
+            QTest::addRow("type %d Russian", type) << type << false;
+            QTest::addRow("type %d English", type) << type << true;
+        }
+    }
+
+    void fitsTheScreen()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, english);
+        QTranslator translator;
+        if (english) {
+            QVERIFY(translator.load(QStringLiteral(":/QtLanguage_en.qm")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto removeTranslator = qScopeGuard([&translator]() { QCoreApplication::removeTranslator(&translator); });
+        model->setDevTypeAndLanguage(uint8_t(type), english ? 1 : 0);
+        QVERIFY(System.features.get(9));
+
+        action_dialog d(&mutex, &System, 0);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const QRect available = d.screen()->availableGeometry();
+        QVERIFY2(d.frameGeometry().height() <= available.height(),
+                 qPrintable(QStringLiteral("%1 px tall on %2 px").arg(d.frameGeometry().height()).arg(available.height())));
+
+        auto *scroll = d.findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QPushButton *ok = d.findChild<QPushButton *>();
+        QVERIFY(!scroll->isAncestorOf(ok));
+        const QRect okRect(ok->mapTo(&d, QPoint(0, 0)), ok->size());
+        QVERIFY2(d.rect().contains(okRect), "Ok lies outside the dialog");
+        QVERIFY(okRect.top() >= scroll->geometry().bottom());
+
+        // The last CAN row scrolls into view.
+        QCheckBox *last = canBoxes(d).constLast();
+        scroll->ensureWidgetVisible(last);
+        QVERIFY(!last->visibleRegion().isEmpty());
+
+        // Nothing of the groups is squeezed below its own minimum or cut at the side.
+        QWidget *inside = groupsOf(d);
+        QVERIFY2(inside->width() >= inside->minimumSizeHint().width(),
+                 qPrintable(QStringLiteral("%1 px for %2").arg(inside->width()).arg(inside->minimumSizeHint().width())));
+        QVERIFY(scroll->viewport()->width() >= inside->width());
+        QVERIFY(d.minimumWidth() >= 650);
+
+        if (!System.counts.authPhoneCount)
+            return;
+        auto *list = d.findChild<combo_widget *>()->findChild<QComboBox *>();
+        QStyleOptionComboBox listOption;
+        listOption.initFrom(list);
+        const QRect listText =
+                list->style()->subControlRect(QStyle::CC_ComboBox, &listOption, QStyle::SC_ComboBoxEditField, list);
+        const QString longest = list->itemText(0);
+        QCOMPARE(longest, english ? QStringLiteral("Do not send") : QStringLiteral("Не отправлять"));
+        QVERIFY2(listText.width() >= list->fontMetrics().horizontalAdvance(longest),
+                 qPrintable(QStringLiteral("%1 px for %2 px").arg(listText.width()).arg(
+                         list->fontMetrics().horizontalAdvance(longest))));
+
+        auto *text = d.findChild<line_edit_widget *>()->findChild<QLineEdit *>();
+        QStyleOptionFrame textOption;
+        textOption.initFrom(text);
+        textOption.lineWidth = text->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &textOption, text);
+        // QLineEdit keeps 2 px on each side of its text.
+        const int room = text->style()->subElementRect(QStyle::SE_LineEditContents, &textOption, text).width() - 4;
+        for (const QString &sms : {QStringLiteral("Скорость выше нормы"), QStringLiteral("Превышение скорости"),
+                                   QStringLiteral("ВНИМАНИЕ: ЭВАКУАЦИЯ"), QStringLiteral("WARNING: MAX SPEED!")}) {
+            QVERIFY(sms.size() <= 19);
+            QVERIFY2(room >= text->fontMetrics().horizontalAdvance(sms),
+                     qPrintable(QStringLiteral("%1: %2 px for %3 px").arg(sms).arg(room).arg(
+                             text->fontMetrics().horizontalAdvance(sms))));
+        }
     }
 
     // The SMS row needs only the phone count: recipient "i" is phone i, the text fills at most bytes 21 to 39.

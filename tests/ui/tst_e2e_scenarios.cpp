@@ -142,7 +142,7 @@ private slots:
         QTimer::singleShot(0, this, [&]() {
             auto *d = qobject_cast<action_dialog *>(QApplication::activeModalWidget());
             QVERIFY(d);
-            const auto boxes = d->findChildren<QCheckBox *>(QString(), Qt::FindDirectChildrenOnly);
+            const auto boxes = d->findChild<QWidget *>(QStringLiteral("groups"))->findChildren<QCheckBox *>(QString(), Qt::FindDirectChildrenOnly);
             QCOMPARE(boxes.size(), 26);
             boxes[6]->setChecked(false);
             boxes[7]->setChecked(true);

@@ -385,6 +385,70 @@ private slots:
         QCOMPARE(area(), before);
     }
 
+    // The value box's range follows the chosen sensor's data type; a stored value outside it is clamped, one
+    // inside it is shown and stored as it is at the build, at a reload and in the other language.
+    void rangeByDataType_data()
+    {
+        QTest::addColumn<int>("dataType");
+        QTest::addColumn<float>("stored");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        QTest::addColumn<float>("kept");
+
+        QTest::newRow("u8") << int(SENS_U8) << 1000.0f << 0.0 << 255.0 << 255.0f;
+        QTest::newRow("u16") << int(SENS_U16) << 70000.0f << 0.0 << 65535.0 << 65535.0f;
+        QTest::newRow("u32") << int(SENS_U32) << 1000.0f << 0.0 << 4294967295.0 << 1000.0f;
+        QTest::newRow("u32 below 0") << int(SENS_U32) << -3.0f << 0.0 << 4294967295.0 << 0.0f;
+        QTest::newRow("float") << int(SENS_FLOAT) << -1000.5f << -4294967295.0 << 4294967295.0 << -1000.5f;
+        QTest::newRow("flag byte") << int(SENS_BOOL) << 3.0f << 0.0 << 1.0 << 1.0f;
+        QTest::newRow("u64 takes the u32 range") << int(SENS_U64) << 1000.0f << 0.0 << 4294967295.0 << 1000.0f;
+    }
+
+    void rangeByDataType()
+    {
+        QFETCH(int, dataType);
+        QFETCH(float, stored);
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        QFETCH(float, kept);
+
+        // The first sensor of that data type the device offers.
+        uint16_t id = 0;
+        {
+            std::unique_ptr<scenario_widget> probe(editor());
+            const QComboBox *list = Controls(probe.get()).sensor1;
+            for (int i = 0; i < list->count() && !id; ++i) {
+                const uint16_t candidate = uint16_t(list->itemData(i).toUInt());
+                if (candidate && candidate != 11 && typeOf(candidate) == dataType)
+                    id = candidate;
+            }
+        }
+        QVERIFY2(id, "the device offers no sensor of this data type");
+
+        const int n = 7;
+        std::memcpy(System.settings.scenarios[n], trigger(id, stored, 1, 1, id, stored, 3).constData(), 15);
+        const QByteArray expected = trigger(id, kept, 1, 1, id, kept, 3);
+        auto check = [&](scenario_widget *w, const char *when) {
+            const Controls c(w);
+            for (QDoubleSpinBox *box : {c.value1, c.value2}) {
+                QVERIFY2(box->minimum() == minimum && box->maximum() == maximum,
+                         qPrintable(QStringLiteral("%1: %2 to %3").arg(when).arg(box->minimum()).arg(box->maximum())));
+                QVERIFY2(float(box->value()) == kept, qPrintable(QStringLiteral("%1: shows %2").arg(when).arg(box->value())));
+            }
+            QVERIFY2(record(n, 0, 15) == expected, qPrintable(QStringLiteral("%1: stored %2").arg(when).arg(
+                                                            QString::fromLatin1(record(n, 0, 15).toHex(' ')))));
+        };
+        {
+            std::unique_ptr<scenario_widget> w(editor(n));
+            check(w.get(), "built");
+            w->Get_data();
+            check(w.get(), "reloaded");
+        }
+        model->setDevTypeAndLanguage(36, 1);
+        std::unique_ptr<scenario_widget> english(editor(n, 1));
+        check(english.get(), "built in English");
+    }
+
     // "Действие" opens the action dialog for the same record, modal and without a parent, and drops it after.
     void actionButtonOpensDialog()
     {
@@ -400,7 +464,7 @@ private slots:
             title = d->windowTitle();
             modal = d->isModal();
             parent = d->parentWidget();
-            const auto boxes = d->findChildren<QCheckBox *>(QString(), Qt::FindDirectChildrenOnly);
+            const auto boxes = d->findChild<QWidget *>(QStringLiteral("groups"))->findChildren<QCheckBox *>(QString(), Qt::FindDirectChildrenOnly);
             boxes.value(0)->setChecked(true);   // "Вспышка поворотников"
             for (QPushButton *b : d->findChildren<QPushButton *>()) {
                 if (b->text() == QStringLiteral("Ok"))

@@ -2,15 +2,23 @@
 
 #include "check_edit_widget.h"
 #include "combo_widget.h"
+#include "fieldwidth.h"
 #include "line_edit_widget.h"
 #include "csystem.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -18,6 +26,10 @@
 namespace {
 
 constexpr int RecordSize = 50;
+constexpr int MinimumWidth = 650;
+// What the SMS text box is wide enough for: 19 characters of an upper-case text, so a typed text of
+// that length shows whole.
+const QString SmsSample = QStringLiteral("ПРЕВЫШЕНИЕ СКОРОСТИ");
 
 struct CanAction {
     const char *text;
@@ -83,7 +95,15 @@ action_dialog::action_dialog(QMutex *mutex, CSystem *block, uint8_t n, QWidget *
     auto at = [this](int offset) { return m_record ? m_record + offset : nullptr; };
 
     setWindowTitle(tr("Настройки сценария %1").arg(int(n) + 1));
-    auto *layout = new QVBoxLayout(this);
+    // The groups scroll: with CAN rows they are taller than a small screen, and "Ok" stays below them.
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *groups = new QWidget(scroll);
+    groups->setObjectName(QStringLiteral("groups"));
+    auto *layout = new QVBoxLayout(groups);
+    layout->setContentsMargins(0, 0, 0, 0);
 
     auto checkEditor = [&](const QString &label, int offset, int32_t min, int32_t max, bool spin) {
         CheckEditDescr_t d;
@@ -94,7 +114,7 @@ action_dialog::action_dialog(QMutex *mutex, CSystem *block, uint8_t n, QWidget *
         d.max = max;
         d.has_check_box = true;
         d.has_spin_box = spin;
-        return new check_edit_widget(m_mutex, d, this);
+        return new check_edit_widget(m_mutex, d, groups);
     };
     auto place = [](QBoxLayout *into, check_edit_widget *editor) {
         into->addWidget(editor);
@@ -127,18 +147,22 @@ action_dialog::action_dialog(QMutex *mutex, CSystem *block, uint8_t n, QWidget *
         recipient.items << tr("Не отправлять");
         for (int i = 1; i <= phones; ++i)
             recipient.items << QStringLiteral("%1").arg(i);
-        auto *recipientEditor = new combo_widget(m_mutex, recipient, this);
+        auto *recipientEditor = new combo_widget(m_mutex, recipient, groups);
         line->addWidget(recipientEditor);
         recipientEditor->Get_data();
+        // The list as wide as its longest item, the "no SMS" one.
+        if (QComboBox *list = recipientEditor->findChild<QComboBox *>())
+            list->setMinimumWidth(std::max(list->minimumWidth(), list->sizeHint().width()));
         // 19 bytes: the text's 20th byte stays its terminating zero.
         LineEditDescr_t text;
         text.label = tr("Текст СМС:");
         text.value = at(21);
         text.size = 19;
         text.kind = 0;
-        auto *textEditor = new line_edit_widget(m_mutex, text, this);
+        auto *textEditor = new line_edit_widget(m_mutex, text, groups);
         line->addWidget(textEditor);
         textEditor->Get_data();
+        FieldWidth::hold(textEditor, SmsSample);
     }
     if (camera)
         place(layout, checkEditor(tr("Сделать фото"), 41, 0, 0, false));
@@ -146,10 +170,10 @@ action_dialog::action_dialog(QMutex *mutex, CSystem *block, uint8_t n, QWidget *
         for (const CanAction &action : CanActions) {
             auto *line = new QHBoxLayout;
             line->setContentsMargins(10, 0, 0, 0);
-            auto *box = new QCheckBox(this);
+            auto *box = new QCheckBox(groups);
             box->setChecked((canBits[action.byte - 46] >> action.bit) & 1);
             line->addWidget(box);
-            line->addWidget(new QLabel(tr(action.text), this));
+            line->addWidget(new QLabel(tr(action.text), groups));
             line->addStretch(1);
             layout->addLayout(line);
             m_canBoxes.append(box);
@@ -157,13 +181,35 @@ action_dialog::action_dialog(QMutex *mutex, CSystem *block, uint8_t n, QWidget *
     }
 
     layout->addStretch(1);
+    scroll->setWidget(groups);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(scroll, 1);
     auto *bottom = new QHBoxLayout;
     auto *ok = new QPushButton(tr("Ok"), this);
     bottom->addWidget(ok);
-    layout->addLayout(bottom);
-    setMinimumWidth(650);
+    outer->addLayout(bottom);
     connect(ok, &QPushButton::clicked, this, &action_dialog::accepted);
-    adjustSize();
+
+    // Wide enough for the groups' own minimum with the scroll bar beside them; the scroll area alone
+    // would let the layout squeeze the editors. Measured with the style's own sizes.
+    ensurePolished();
+    const int scrollBar = scroll->verticalScrollBar()->sizeHint().width();
+    scroll->setMinimumWidth(groups->minimumSizeHint().width() + scrollBar);
+    setMinimumWidth(std::max(MinimumWidth, outer->minimumSize().width()));
+
+    // All the groups when the screen has room for them, else the screen's available height less the title
+    // bar the window manager adds.
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QMargins margins = outer->contentsMargins();
+    const int wanted = margins.top() + groups->sizeHint().height() + outer->spacing() + bottom->sizeHint().height()
+                       + margins.bottom();
+    int height = wanted;
+    if (screen)
+        height = std::min(wanted, screen->availableGeometry().height() - style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    resize(std::max(minimumWidth(), sizeHint().width()), std::max(height, minimumSizeHint().height()));
 }
 
 void action_dialog::accepted()

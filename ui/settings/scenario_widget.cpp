@@ -69,9 +69,6 @@ void setRangeFor(QDoubleSpinBox *box, uint8_t type)
     case SENS_U16:
         box->setRange(0, 65535);
         break;
-    case SENS_U32:
-        box->setRange(0, 4294967295.0);
-        break;
     case SENS_FLOAT:
         box->setRange(-4294967295.0, 4294967295.0);
         break;
@@ -79,6 +76,9 @@ void setRangeFor(QDoubleSpinBox *box, uint8_t type)
         box->setRange(0, 1);
         break;
     default:
+        // u32 and every type without a range of its own (u64 above all): the widest integer range,
+        // so a stored value is not clamped to the box's initial 0 to 99.99.
+        box->setRange(0, 4294967295.0);
         break;
     }
 }
