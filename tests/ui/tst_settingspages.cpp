@@ -292,24 +292,32 @@ private slots:
     }
 
     // Select all and Delete in a masked text row stores an empty text, not
-    // the mask's literals: the emptied phone kept its "+" as a number.
+    // the mask's literals: the emptied phone kept its "+" as a number. The
+    // field shows what is stored: the mask takes no digit past the 12 bytes.
     void securityMaskedRowsEmptied_data()
     {
         QTest::addColumn<int>("phone");
         QTest::addColumn<QByteArray>("initial");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QByteArray>("stored");
+        // The field's text(); an emptied phone's is the mask's plus alone.
+        QTest::addColumn<QString>("shown");
         const QByteArray number("+79001234567", 12);
-        QTest::newRow("PIN emptied") << -1 << QByteArray("5807") << QString() << QByteArray(4, '\0');
-        QTest::newRow("phone 1 emptied") << 0 << number << QString() << QByteArray(12, '\0');
-        QTest::newRow("phone 10 emptied") << 9 << ValueBytes::text("+7912", 12) << QString() << QByteArray(12, '\0');
+        QTest::newRow("PIN emptied") << -1 << QByteArray("5807") << QString() << QByteArray(4, '\0') << QString();
+        QTest::newRow("phone 1 emptied") << 0 << number << QString() << QByteArray(12, '\0') << "+";
+        QTest::newRow("phone 10 emptied") << 9 << ValueBytes::text("+7912", 12) << QString() << QByteArray(12, '\0')
+                                          << "+";
         QTest::newRow("phone emptied of a lone plus") << 4 << ValueBytes::text("+", 12) << QString()
-                                                      << QByteArray(12, '\0');
+                                                      << QByteArray(12, '\0') << "+";
         QTest::newRow("phone retyped") << 0 << ValueBytes::text("+7912", 12) << QStringLiteral("+79001234567")
-                                       << number;
+                                       << number << "+79001234567";
         QTest::newRow("phone retyped without plus") << 3 << QByteArray(12, '\0') << QStringLiteral("79001234567")
-                                                    << number;
-        QTest::newRow("phone one digit") << 1 << number << QStringLiteral("5") << ValueBytes::text("+5", 12);
+                                                    << number << "+79001234567";
+        QTest::newRow("phone one digit") << 1 << number << QStringLiteral("5") << ValueBytes::text("+5", 12) << "+5";
+        QTest::newRow("phone of 12 digits keeps 11") << 2 << QByteArray(12, '\0') << QStringLiteral("+380501234567")
+                                                     << QByteArray("+38050123456", 12) << "+38050123456";
+        QTest::newRow("phone 10 of 20 digits keeps 11") << 9 << number << QStringLiteral("79001234567012345678")
+                                                        << number << "+79001234567";
     }
 
     void securityMaskedRowsEmptied()
@@ -318,6 +326,7 @@ private slots:
         QFETCH(QByteArray, initial);
         QFETCH(QString, typed);
         QFETCH(QByteArray, stored);
+        QFETCH(QString, shown);
         useType(36);
         const uint16_t id = phone < 0 ? 3251 : 3253;
         const uint16_t index = uint16_t(qMax(phone, 0));

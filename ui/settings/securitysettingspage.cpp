@@ -86,13 +86,14 @@ void SecuritySettingsPage::build(const PageBuildContext &ctx, QTreeView *view)
     view->setIndexWidget(model->index(0, 0), pinContainer);
 
     if (authorisation && !phones.isEmpty()) {
+        // The plus and as many digits as the stored text holds: a longer number would be cut unseen.
+        const QString phoneMask = QLatin1Char('+') + QString(PhoneSize - 1, QLatin1Char('9'));
         auto *phoneRow = new QStandardItem(tr("Авторизованные телефоны"));
         model->appendRow(phoneRow);
         for (int i = 0; i < phones.size(); ++i) {
             auto *editor = new line_edit_widget(
                     ctx.mutex,
-                    lineRow(tr("Номер телефона %1:").arg(i + 1), phones[i], PhoneSize,
-                            QStringLiteral("+99999999999999999999"), 0),
+                    lineRow(tr("Номер телефона %1:").arg(i + 1), phones[i], PhoneSize, phoneMask, 0),
                     ctx.widgetHolder);
             QObject::connect(ctx.window, SIGNAL(update_set_views()), editor, SLOT(Get_data()));
             phoneRow->appendRow(new QStandardItem);
