@@ -28,6 +28,7 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTreeView>
+#include <QValidator>
 #include <QtEndian>
 #include <QtTest>
 
@@ -348,6 +349,7 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, typed);
         QCOMPARE(bytes(id, index, 0, initial.size()).toHex(), stored.toHex());
+        QCOMPARE(edit->text(), shown);
         verifyMutexFree();
     }
 
@@ -404,24 +406,35 @@ private slots:
                  QStringLiteral("-12.25"));
     }
 
-    // Coordinates typed by keyboard: a decimal comma reads as the point, and a
-    // text that is no number leaves the stored float and shows it again.
+    // Coordinates typed by keyboard: a decimal comma reads as the point, a
+    // text that is no number leaves the stored float and shows it again, and
+    // a key that would take the coordinate out of its range is refused.
     void geozoneTypedCoordinate_data()
     {
+        QTest::addColumn<int>("column");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<float>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("comma") << QStringLiteral("55,75") << 55.75f << QStringLiteral("55,75");
-        QTest::newRow("negative comma") << QStringLiteral("-37,12345") << -37.12345f << QStringLiteral("-37,12345");
-        QTest::newRow("point") << QStringLiteral("55.75") << 55.75f << QStringLiteral("55.75");
-        QTest::newRow("whole") << QStringLiteral("12") << 12.0f << QStringLiteral("12");
-        QTest::newRow("lone minus") << QStringLiteral("-") << 37.5f << QStringLiteral("37.5");
-        QTest::newRow("lone comma") << QStringLiteral(",") << 37.5f << QStringLiteral("37.5");
-        QTest::newRow("emptied") << QString() << 37.5f << QStringLiteral("37.5");
+        QTest::newRow("comma") << 1 << QStringLiteral("55,75") << 55.75f << QStringLiteral("55,75");
+        QTest::newRow("negative comma") << 1 << QStringLiteral("-37,12345") << -37.12345f
+                                        << QStringLiteral("-37,12345");
+        QTest::newRow("point") << 1 << QStringLiteral("55.75") << 55.75f << QStringLiteral("55.75");
+        QTest::newRow("whole") << 1 << QStringLiteral("12") << 12.0f << QStringLiteral("12");
+        QTest::newRow("lone minus") << 1 << QStringLiteral("-") << 37.5f << QStringLiteral("37.5");
+        QTest::newRow("lone comma") << 1 << QStringLiteral(",") << 37.5f << QStringLiteral("37.5");
+        QTest::newRow("emptied") << 1 << QString() << 37.5f << QStringLiteral("37.5");
+        // The second and third 9 are refused.
+        QTest::newRow("latitude 999.5") << 1 << QStringLiteral("999.5") << 9.5f << QStringLiteral("9.5");
+        QTest::newRow("latitude past the pole") << 1 << QStringLiteral("-90,5") << -90.0f << QStringLiteral("-90,");
+        QTest::newRow("longitude -200") << 2 << QStringLiteral("-200") << -20.0f << QStringLiteral("-20");
+        QTest::newRow("longitude 180") << 2 << QStringLiteral("180") << 180.0f << QStringLiteral("180");
+        QTest::newRow("longitude comma") << 2 << QStringLiteral("-122,41942") << -122.41942f
+                                         << QStringLiteral("-122,41942");
     }
 
     void geozoneTypedCoordinate()
     {
+        QFETCH(int, column);
         QFETCH(QString, typed);
         QFETCH(float, stored);
         QFETCH(QString, shown);
@@ -431,16 +444,68 @@ private slots:
         GeozoneSettingsPage::build(context(page), &page.view);
         page.view.show();
         const QAbstractItemModel *m = page.view.model();
-        auto *edit = page.view.indexWidget(m->index(1, 1))->findChild<QLineEdit *>();
+        auto *edit = page.view.indexWidget(m->index(1, column))->findChild<QLineEdit *>();
         QVERIFY(edit);
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, typed);
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(bytes(3301, 0, 0, 8).toHex(), (leFloat(stored) + leFloat(-1.5f)).toHex());
+        const QByteArray zone = column == 1 ? leFloat(stored) + leFloat(-1.5f) : leFloat(37.5f) + leFloat(stored);
+        QCOMPARE(bytes(3301, 0, 0, 8).toHex(), zone.toHex());
         QCOMPARE(edit->text(), shown);
         verifyMutexFree();
+    }
+
+    // What each coordinate's validator lets stand: latitudes from -90 to 90,
+    // longitudes from -180 to 180, at most five decimals, a point or a comma.
+    void geozoneCoordinateRange_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("state");
+        const int ok = QValidator::Acceptable;
+        const int no = QValidator::Invalid;
+        QTest::newRow("latitude 90") << 1 << "90" << ok;
+        QTest::newRow("latitude -90.00000") << 1 << "-90.00000" << ok;
+        QTest::newRow("latitude 89,99999") << 1 << "89,99999" << ok;
+        QTest::newRow("latitude 0") << 1 << "0" << ok;
+        QTest::newRow("latitude with a leading zero") << 1 << "055.75" << ok;
+        QTest::newRow("latitude without whole degrees") << 1 << "-.5" << ok;
+        QTest::newRow("latitude 90.00001") << 1 << "90.00001" << no;
+        QTest::newRow("latitude 91") << 1 << "91" << no;
+        QTest::newRow("latitude -100") << 1 << "-100" << no;
+        QTest::newRow("latitude 999.5") << 1 << "999.5" << no;
+        QTest::newRow("latitude of 30 digits") << 1 << QString(30, QLatin1Char('1')) << no;
+        QTest::newRow("latitude sixth decimal") << 1 << "55.123456" << no;
+        QTest::newRow("longitude 180") << 2 << "180" << ok;
+        QTest::newRow("longitude -180,00000") << 2 << "-180,00000" << ok;
+        QTest::newRow("longitude 179.99999") << 2 << "179.99999" << ok;
+        QTest::newRow("longitude 91") << 2 << "91" << ok;
+        QTest::newRow("longitude 109.5") << 2 << "109.5" << ok;
+        QTest::newRow("longitude 180.1") << 2 << "180.1" << no;
+        QTest::newRow("longitude 181") << 2 << "181" << no;
+        QTest::newRow("longitude -200") << 2 << "-200" << no;
+        QTest::newRow("longitude 1000") << 2 << "1000" << no;
+        QTest::newRow("longitude second point") << 2 << "12.3.4" << no;
+    }
+
+    void geozoneCoordinateRange()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(int, state);
+        useType(36);
+        Page page;
+        GeozoneSettingsPage::build(context(page), &page.view);
+        // Every zone's field, the last one's too.
+        for (int row : {1, int(System.counts.geozoneCount)}) {
+            auto *edit = page.view.indexWidget(page.view.model()->index(row, column))->findChild<QLineEdit *>();
+            QVERIFY(edit && edit->validator());
+            QString input = text;
+            int pos = input.size();
+            QCOMPARE(int(edit->validator()->validate(input, pos)), state);
+        }
     }
 
     void canPage()

@@ -28,15 +28,21 @@ struct Zone {
     uint8_t *radius = nullptr;
 };
 
-LineEditDescr_t coordinate(uint8_t *value)
+// Degrees up to 90 (a latitude) or 180 (a longitude), at most five decimals; leading zeros
+// and a missing whole part stay allowed. Russian users type a decimal comma; the field
+// reads it as the point.
+const char LatitudePattern[] = "[-]?0*(90([\\.,]0{0,5})?|[1-8]?\\d([\\.,]\\d{0,5})?|[\\.,]\\d{0,5})?";
+const char LongitudePattern[] =
+        "[-]?0*(180([\\.,]0{0,5})?|(1[0-7]\\d|[1-9]?\\d)([\\.,]\\d{0,5})?|[\\.,]\\d{0,5})?";
+
+LineEditDescr_t coordinate(uint8_t *value, const char *pattern)
 {
     LineEditDescr_t d;
     d.value = value;
     // The float's own four bytes: a wider field would let Clear reach the neighbours.
     d.size = 4;
     d.kind = 1;
-    // Russian users type a decimal comma; the field reads it as the point.
-    d.validator_regexp = QStringLiteral("[-]?\\d*[\\.,]?\\d{0,5}");
+    d.validator_regexp = QLatin1String(pattern);
     return d;
 }
 
@@ -71,8 +77,10 @@ void GeozoneSettingsPage::build(const PageBuildContext &ctx, QTreeView *view)
 
     QWidget *columns[3] = {};
     for (int i = 0; i < zones.size(); ++i) {
-        auto *latitude = new line_edit_widget(ctx.mutex, coordinate(zones[i].latitude), ctx.widgetHolder);
-        auto *longitude = new line_edit_widget(ctx.mutex, coordinate(zones[i].longitude), ctx.widgetHolder);
+        auto *latitude =
+                new line_edit_widget(ctx.mutex, coordinate(zones[i].latitude, LatitudePattern), ctx.widgetHolder);
+        auto *longitude =
+                new line_edit_widget(ctx.mutex, coordinate(zones[i].longitude, LongitudePattern), ctx.widgetHolder);
         // Room for the longest coordinate the fields take.
         FieldWidth::hold(latitude, QStringLiteral("-180.00000"));
         FieldWidth::hold(longitude, QStringLiteral("-180.00000"));
