@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -81,7 +82,7 @@ int textRoom(QLineEdit *edit)
 {
     QStyleOptionFrame option;
     option.initFrom(edit);
-    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
     const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
     const QMargins margins = edit->textMargins();
     return contents.width() - margins.left() - margins.right() - 4;
@@ -268,6 +269,70 @@ private slots:
             break;
         }
         QVERIFY(buttons > 0);
+    }
+
+    // A scenario's value boxes show the widest values of their ranges whole, the row's action button in sight.
+    void scenarioValuesShowWhole_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("dataType");
+        QTest::addColumn<float>("stored");
+        QTest::addColumn<double>("shown");
+        QTest::newRow("Russian, u32 of 4000000000") << 0 << int(SENS_U32) << 4000000000.0f << 4000000000.0;
+        QTest::newRow("English, u32 at its largest") << 1 << int(SENS_U32) << 4294967296.0f << 4294967295.0;
+        QTest::newRow("Russian, float at its lowest") << 0 << int(SENS_FLOAT) << -4294967296.0f << -4294967295.0;
+        QTest::newRow("English, float at its lowest") << 1 << int(SENS_FLOAT) << -4294967296.0f << -4294967295.0;
+    }
+    void scenarioValuesShowWhole()
+    {
+        QFETCH(int, language);
+        QFETCH(int, dataType);
+        QFETCH(float, stored);
+        QFETCH(double, shown);
+        Window win(36, 1 - language);
+        // The first sensor of the data type the scenario's list offers.
+        uint16_t sensor = 0;
+        {
+            auto *list = win.get<QComboBox>("sensor1");
+            QVERIFY(list);
+            for (int i = 0; i < list->count() && !sensor; ++i) {
+                const uint16_t id = uint16_t(list->itemData(i).toUInt());
+                uint8_t type = 0;
+                if (id && System.Get_sensor_info_rus(id, nullptr, nullptr, &type) && type == dataType)
+                    sensor = id;
+            }
+        }
+        QVERIFY(sensor);
+        uint8_t *record = System.settings.scenarios[0];
+        std::memset(record, 0, 15);
+        std::memcpy(record, &sensor, 2);
+        std::memcpy(record + 2, &stored, 4);
+        record[7] = 1;
+        std::memcpy(record + 8, &sensor, 2);
+        std::memcpy(record + 10, &stored, 4);
+        // The page built anew from the record, as after a read.
+        win.get<QComboBox>("LanguageCombo")->setCurrentIndex(language);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto *view = qobject_cast<QTreeView *>(win.showTab("SetScenariesView"));
+        QVERIFY(view);
+        QWidget *frame = view->indexWidget(view->model()->index(0, 1));
+        QVERIFY(frame);
+        for (const char *name : {"value1", "value2"}) {
+            auto *box = frame->findChild<QDoubleSpinBox *>(QLatin1String(name));
+            QVERIFY(box);
+            QCOMPARE(box->value(), shown);
+            auto *edit = box->findChild<QLineEdit *>();
+            QVERIFY(edit);
+            QVERIFY2(textRoom(edit) >= edit->fontMetrics().horizontalAdvance(edit->text()),
+                     qPrintable(QStringLiteral("%1 %2: %3 px for %4 px").arg(name).arg(edit->text())
+                                        .arg(textRoom(edit)).arg(edit->fontMetrics().horizontalAdvance(edit->text()))));
+        }
+        auto *button = frame->findChild<QPushButton *>();
+        QVERIFY(button);
+        const QRect inView(button->mapTo(view->viewport(), QPoint(0, 0)), button->size());
+        QVERIFY2(inView.right() < view->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 ends at %2 of %3").arg(button->text()).arg(inView.right())
+                                    .arg(view->viewport()->width())));
     }
 
     // A window wider than the rows: the frames take what they want and no more, as before.

@@ -60,6 +60,8 @@ uint8_t conditionCode(const QComboBox *list)
     return data.isValid() ? uint8_t(data.toUInt()) : 0;
 }
 
+constexpr double U32Max = 4294967295.0;
+
 void setRangeFor(QDoubleSpinBox *box, uint8_t type)
 {
     switch (type) {
@@ -70,7 +72,7 @@ void setRangeFor(QDoubleSpinBox *box, uint8_t type)
         box->setRange(0, 65535);
         break;
     case SENS_FLOAT:
-        box->setRange(-4294967295.0, 4294967295.0);
+        box->setRange(-U32Max, U32Max);
         break;
     case SENS_BOOL:
         box->setRange(0, 1);
@@ -78,9 +80,20 @@ void setRangeFor(QDoubleSpinBox *box, uint8_t type)
     default:
         // u32 and every type without a range of its own (u64 above all): the widest integer range,
         // so a stored value is not clamped to the box's initial 0 to 99.99.
-        box->setRange(0, 4294967295.0);
+        box->setRange(0, U32Max);
         break;
     }
+}
+
+// A box is as wide as the widest range a sensor can give it needs, from the start: the
+// range comes with the sensor, after the page has laid the row out.
+void holdWidestRange(QDoubleSpinBox *box)
+{
+    const double lowest = box->minimum();
+    const double highest = box->maximum();
+    box->setRange(-U32Max, U32Max);
+    box->setMinimumWidth(box->sizeHint().width());
+    box->setRange(lowest, highest);
 }
 
 } // namespace
@@ -177,6 +190,8 @@ scenario_widget::scenario_widget(QMutex *mutex, CSystem *block, IObjDataExchange
     m_condition2->setMinimumContentsLength(12);
     m_value1 = new QDoubleSpinBox(this);
     m_value2 = new QDoubleSpinBox(this);
+    holdWidestRange(m_value1);
+    holdWidestRange(m_value2);
     m_and = new QCheckBox(this);
     m_action = new QPushButton(tr("Действие"), this);
     // Names that stay with the controls when the page moves them into its frame.

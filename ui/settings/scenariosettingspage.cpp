@@ -5,7 +5,6 @@
 #include "state/pagestyle.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -51,19 +50,13 @@ private:
     int m_least;
 };
 
-// When the row is short of room the sensor lists give up to half their width, and value
-// boxes sized for the widest range down to what a few digits need.
-constexpr int ValueBoxLeast = 90;
-
+// When the row is short of room the sensor lists give up to two thirds of their width (their
+// popups still show whole names); the value boxes keep the room of their widest values.
 void letShrink(QFrame *frame)
 {
     for (const char *name : {"sensor1", "sensor2"}) {
         if (auto *list = frame->findChild<QComboBox *>(QLatin1String(name)))
-            list->setMinimumWidth(list->sizeHint().width() / 2);
-    }
-    for (const char *name : {"value1", "value2"}) {
-        if (auto *box = frame->findChild<QDoubleSpinBox *>(QLatin1String(name)))
-            box->setMinimumWidth(std::min(box->sizeHint().width(), ValueBoxLeast));
+            list->setMinimumWidth(list->sizeHint().width() / 3);
     }
 }
 
