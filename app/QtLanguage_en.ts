@@ -206,6 +206,10 @@
         <translation>The firmware file is empty</translation>
     </message>
     <message>
+        <source>Не удается открыть файл %1: это не обычный файл</source>
+        <translation>Can't open file %1: it is not a regular file</translation>
+    </message>
+    <message>
         <source>Файл прошивки слишком велик для передачи на устройство</source>
         <translation>The firmware file is too large to transfer to the device</translation>
     </message>

@@ -26,6 +26,8 @@ void CanFwAccount::setServer(const QString &host, quint16 port)
 
 QString CanFwAccount::password()
 {
+    if (!m_tried.isEmpty())
+        return m_tried;
     if (!m_passwordRead) {
         m_passwordRead = true;
         m_password = DefaultPassword;
@@ -37,11 +39,19 @@ QString CanFwAccount::password()
     return m_password;
 }
 
-bool CanFwAccount::setPassword(const QString &password)
+void CanFwAccount::tryPassword(const QString &password)
 {
-    m_password = password;
+    m_tried = password;
+}
+
+bool CanFwAccount::passwordAccepted()
+{
+    if (m_tried.isEmpty())
+        return !m_sessionOnly;
+    m_password = m_tried;
     m_passwordRead = true;
-    m_sessionOnly = !KeyStore::current().write(PasswordKey, password);
+    m_tried.clear();
+    m_sessionOnly = !KeyStore::current().write(PasswordKey, m_password);
     return !m_sessionOnly;
 }
 

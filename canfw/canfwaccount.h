@@ -18,11 +18,19 @@ public:
     void setServer(const QString &host, quint16 port);
     void setLogin(const QString &login) { m_login = login; }
 
-    // The key store's password, else the default; the store is asked once.
+    // The password the next fetch logs in with: a typed one the server has
+    // not judged yet, else the key store's, else the default; the store is
+    // asked once.
     QString password();
-    // Keeps a changed password in the key store; false when it lasts only
-    // this session because no key store took it.
-    bool setPassword(const QString &password);
+    // A typed password for the next fetches, kept nowhere until the server
+    // takes it: one typo must not replace the working password.
+    void tryPassword(const QString &password);
+    // The server took the account: a tried password goes to the key store;
+    // false when it lasts only this session because no key store took it.
+    bool passwordAccepted();
+    // The server refused the account: a tried password is dropped, and the
+    // kept one is used again.
+    void passwordRefused() { m_tried.clear(); }
     bool passwordForSessionOnly() const { return m_sessionOnly; }
 
     // "host" on port 80, else "host:port".
@@ -38,6 +46,7 @@ private:
     quint16 m_port = DefaultPort;
     QString m_login;
     QString m_password;
+    QString m_tried;
     bool m_passwordRead = false;
     bool m_sessionOnly = false;
 };

@@ -12,12 +12,13 @@
 #include "csystem.h"
 #include "downloadcursor.h"
 #include "kelmpayloads.h"
+#include "regularfilereader.h"
 #include "settingsimage.h"
 #include "uploadplan.h"
 #include "workerstop.h"
 
 #include <QDebug>
-#include <QFile>
+#include <QDir>
 #include <QMutexLocker>
 #include <climits>
 #include <cstring>
@@ -309,11 +310,17 @@ UsbErrors_t usb_handler::uploadSettings()
 UsbErrors_t usb_handler::uploadFirmware()
 {
     firmwareRefusal.clear();
-    QFile file(firmwareFileName);
-    if (!file.exists())
-        return FileNotFound;
-    if (!file.open(QIODevice::ReadOnly))
+    RegularFileReader file;
+    switch (file.open(firmwareFileName)) {
+    case RegularFileReader::Ok: break;
+    case RegularFileReader::NotFound: return FileNotFound;
+    case RegularFileReader::NotRegularFile:
+        qCWarning(lcCommands).noquote() << "File refused," << firmwareFileName << "is not a regular file";
+        firmwareRefusal = tr("Не удается открыть файл %1: это не обычный файл")
+                                  .arg(QDir::toNativeSeparators(firmwareFileName));
         return FileOpenError;
+    default: return FileOpenError;
+    }
     // The size decides before a byte is read: an empty file or one the chunk
     // numbers cannot count is never loaded into memory.
     const qint64 size = file.size();
@@ -326,8 +333,10 @@ UsbErrors_t usb_handler::uploadFirmware()
         firmwareRefusal = tr("Файл прошивки слишком велик для передачи на устройство");
         return FileMemoryError;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    // A file that grew since its size was taken is still being written.
+    QByteArray bytes;
+    if (file.readAll(size, &bytes) != RegularFileReader::Ok)
+        return FileOpenError;
     return uploadFile("FIRMWARE", bytes, kTransferAttempts);
 }
 

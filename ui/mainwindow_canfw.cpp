@@ -75,7 +75,7 @@ bool MainWindow::askCanFwAccount()
     m_canFwAccount.setLogin(login);
     // An empty password keeps the current one.
     if (!password.isEmpty())
-        m_canFwAccount.setPassword(password);
+        m_canFwAccount.tryPassword(password);
     return true;
 }
 
@@ -148,6 +148,13 @@ bool MainWindow::downloadCanFirmware()
     }
     m_canFwLoader = nullptr;
     progress.hide();
+
+    // Only the server tells a typed password right. One it never judged (no
+    // connection, or cancelled) is tried again at the next press.
+    if (result == CAN_LOADER_AUTH_ERROR)
+        m_canFwAccount.passwordRefused();
+    else if (result != CAN_LOADER_CONNECTION_ERROR && result != CAN_LOADER_CANCELLED)
+        m_canFwAccount.passwordAccepted();
 
     QString text;
     switch (result) {

@@ -1,7 +1,7 @@
 #include "settingsfile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "regularfilereader.h"
+
 #include <QSaveFile>
 
 SettingsFile::Result SettingsFile::save(const QString &path, CSystem &block, QMutex *mutex)
@@ -18,16 +18,18 @@ SettingsFile::Result SettingsFile::save(const QString &path, CSystem &block, QMu
 SettingsFile::Result SettingsFile::load(const QString &path, CSystem &block, QMutex *mutex,
                                         SettingsImage::ReadResult *read)
 {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return NotRegularFile;
-    if (info.size() > kMaxLoadSize)
+    RegularFileReader file;
+    switch (file.open(path)) {
+    case RegularFileReader::Ok: break;
+    case RegularFileReader::NotRegularFile: return NotRegularFile;
+    default: return OpenFailed;
+    }
+    if (file.size() > kMaxLoadSize)
         return TooLarge;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return OpenFailed;
-    const QByteArray data = file.readAll();
-    file.close();
+    QByteArray data;
+    // Bounded again while read: the file may have grown since its size was taken.
+    if (file.readAll(kMaxLoadSize, &data) != RegularFileReader::Ok)
+        return TooLarge;
     const SettingsImage::ReadResult r =
             SettingsImage::readItems(block, data, SettingsImage::HEAD_SIZE, SettingsImage::Source::SettingsFile, mutex);
     if (read)

@@ -20,7 +20,7 @@ public:
     static Result save(const QString &path, CSystem &block, QMutex *mutex);
     // Applies the items after the 24-byte head; the MAC and the head are not checked,
     // items the current device type lacks are skipped, a truncated last item is dropped.
-    // Only a regular file of at most kMaxLoadSize bytes is opened: a named pipe or a device
+    // Only a regular file of at most kMaxLoadSize bytes is read: a named pipe or a device
     // would block the open or the read, a far larger file the walk.
     static Result load(const QString &path, CSystem &block, QMutex *mutex,
                        SettingsImage::ReadResult *read = nullptr);

@@ -1,6 +1,7 @@
 // The settings, firmware and LOG transfers as commands, end to end against
 // the simulated terminal: what the terminal ends up holding, what the data
 // block holds, and what the user is shown.
+#include "namedpipe.h"
 #include "transfersrig.h"
 
 #include "tea.h"
@@ -8,6 +9,8 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -94,7 +97,11 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("icon");
         QTest::newRow("missing") << "missing" << 0 << QStringLiteral("Файл не найден") << Critical;
-        QTest::newRow("cannot be opened") << "directory" << 0 << QStringLiteral("Не удается открыть файл") << Critical;
+        // Refused where the handler opens it, whatever the window checked before.
+        const QString notRegular = QStringLiteral("Не удается открыть файл %1: это не обычный файл");
+        QTest::newRow("directory") << "directory" << 0 << notRegular << Critical;
+        QTest::newRow("named pipe") << "pipe" << 0 << notRegular << Critical;
+        QTest::newRow("device") << "device" << 0 << notRegular << Critical;
         QTest::newRow("uploaded")
             << "file" << 3000 << QStringLiteral("Прошивка успешно загружена - устройство отключено") << Information;
         QTest::newRow("empty") << "file" << 0 << QStringLiteral("Файл прошивки пуст") << Critical;
@@ -116,8 +123,14 @@ private slots:
         QTemporaryDir dir;
         QString path = dir.filePath(QStringLiteral("fw.kbf"));
         const QByteArray bytes = kind == QLatin1String("file") ? TransfersRig::pattern(size, 1) : QByteArray();
+        std::unique_ptr<NamedPipe> pipe;
         if (kind == QLatin1String("directory")) {
             path = dir.path();
+        } else if (kind == QLatin1String("pipe")) {
+            pipe = std::make_unique<NamedPipe>(path);
+            QVERIFY(pipe->isValid());
+        } else if (kind == QLatin1String("device")) {
+            path = QStringLiteral("/dev/zero");
         } else if (kind == QLatin1String("file")) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -127,7 +140,13 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             QVERIFY(f.resize(size));
         }
+        if (text.contains(QLatin1String("%1"))) {
+            text = text.arg(QDir::toNativeSeparators(path));
+            QTest::ignoreMessage(QtWarningMsg, qPrintable("File refused, " + path + " is not a regular file"));
+        }
         rig.handler.update_firmware(path);
+        if (pipe)
+            QVERIFY2(!pipe->blocked(), "the named pipe was opened");
         QCOMPARE(rig.seen.boxes.last(), qMakePair(text, icon));
         QCOMPARE(rig.seen.unlocks, 1);
         const bool uploaded = icon == Information;

@@ -327,10 +327,10 @@ private slots:
         QSignalSpy upload(f.w.get(), &MainWindow::update_can_firmware);
         f.press();
         QCOMPARE(f.status(), AuthError);
-        QVERIFY(f.account().passwordForSessionOnly());
-        QVERIFY(f.keys.secrets.isEmpty());
         f.press();
         QCOMPARE(upload.count(), 1);
+        QVERIFY(f.account().passwordForSessionOnly());
+        QVERIFY(f.keys.secrets.isEmpty());
 
         f.close();
         QVERIFY(!readFile(f.preferencesFile()).contains("Session-Pw"));
@@ -339,6 +339,67 @@ private slots:
         f.prompts.texts.clear();
         f.press();
         QCOMPARE(f.status(), AuthError);
+    }
+
+    // A typed password is tried, and goes to the key store only once the
+    // server took it: a refused one leaves the kept password in use and in
+    // the store, and one the server never judged is tried again.
+    void typedPasswordKeptOnceAccepted_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("serverPassword");
+        QTest::addColumn<int>("closedConnections");
+        QTest::addColumn<QString>("firstStatus");
+        QTest::addColumn<QString>("storedAtEnd");
+        QTest::newRow("typo, the default kept")
+            << QString() << "Hp4Rx2nb" << QByteArray("Hp4Rx2nB") << 0 << AuthError << QString();
+        QTest::newRow("typo, the stored password kept")
+            << "Kept-Pw-9" << "Kept-Pw-8" << QByteArray("Kept-Pw-9") << 0 << AuthError << "Kept-Pw-9";
+        QTest::newRow("server unreachable, the typed one tried again")
+            << QString() << "New-Pw-5" << QByteArray("New-Pw-5") << 5 << ServerError << "New-Pw-5";
+    }
+    void typedPasswordKeptOnceAccepted()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, serverPassword);
+        QFETCH(int, closedConnections);
+        QFETCH(QString, firstStatus);
+        QFETCH(QString, storedAtEnd);
+        Fixture f(false);
+        if (!stored.isEmpty())
+            f.keys.secrets.insert(CanFwAccount::PasswordKey, stored);
+        const QMap<QString, QString> before = f.keys.secrets;
+        MainWindowTestAccess::setConnected(*f.w, true);
+        const QString server = "127.0.0.1:" + QString::number(f.server.port());
+        f.prompts.texts.enqueue({server, true});
+        f.prompts.accounts.enqueue({Login, typed, true});
+        // Offered again after the failure: the password left empty.
+        f.prompts.texts.enqueue({server, true});
+        f.prompts.accounts.enqueue({Login, QString(), true});
+        f.script.password = serverPassword;
+        f.script.closedConnections = closedConnections;
+        f.script.firmware = SimulatedFirmwareServer::firmwareOfSize(3000);
+        f.press();
+        QCOMPARE(f.status(), firstStatus);
+        QCOMPARE(f.keys.writes, 0);
+        QCOMPARE(f.keys.secrets, before);
+        QVERIFY(f.prompts.accounts.isEmpty());
+
+        f.server.clearRequests();
+        f.script.closedConnections = 0;
+        QSignalSpy upload(f.w.get(), &MainWindow::update_can_firmware);
+        f.press();
+        QCOMPARE(f.status(), Downloaded);
+        QCOMPARE(upload.count(), 1);
+        const QList<QByteArray> seen = f.server.requests();
+        QVERIFY(seen.size() >= 2);
+        const QByteArray auth = QCryptographicHash::hash(Login.toLatin1() + f.script.authKey + serverPassword,
+                                                         QCryptographicHash::Sha1).toHex();
+        QCOMPARE(SimulatedFirmwareServer::queryValue(seen[1], "auth"), auth);
+        QCOMPARE(f.keys.secrets.value(CanFwAccount::PasswordKey), storedAtEnd);
+        QCOMPARE(f.keys.writes, storedAtEnd == stored ? 0 : 1);
     }
 
     void refusedEntries_data()
