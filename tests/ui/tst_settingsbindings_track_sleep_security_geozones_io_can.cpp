@@ -183,7 +183,7 @@ Table ioTable(const DeviceCapabilityCounts &n, const DeviceFeatureFlags &f)
 
 } // namespace
 
-class TstSettingsBindingsA : public QObject {
+class TstSettingsBindingsTrackSleepSecurityGeozonesIoCan : public QObject {
     Q_OBJECT
 
     CSystemDataObj *model = nullptr;
@@ -342,5 +342,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstSettingsBindingsA)
-#include "tst_settingsbindings_a.moc"
+QTEST_MAIN(TstSettingsBindingsTrackSleepSecurityGeozonesIoCan)
+#include "tst_settingsbindings_track_sleep_security_geozones_io_can.moc"

@@ -157,7 +157,7 @@ QByteArray le(T v)
 
 } // namespace
 
-class TstSettingsBindingsB : public QObject {
+class TstSettingsBindingsServerRadioTagsLoraScenarios : public QObject {
     Q_OBJECT
 
     CSystemDataObj *model = nullptr;
@@ -369,5 +369,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstSettingsBindingsB)
-#include "tst_settingsbindings_b.moc"
+QTEST_MAIN(TstSettingsBindingsServerRadioTagsLoraScenarios)
+#include "tst_settingsbindings_server_radiotags_lora_scenarios.moc"
