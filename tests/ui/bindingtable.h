@@ -1,7 +1,8 @@
 // Binding tables: which bytes of the device data block each editor of a settings page shows and edits.
-// A page test writes its table by hand, seeds every row's bytes with a value of its own, builds the page and
-// hands the rows it shows to checkBindings(), which checks that each row shows its own bytes and that an edit
-// through each row's widget changes those bytes and nothing else in the block.
+// A page test writes its table by hand, fills the settings area with a pattern and seeds every row's bytes with
+// a value of its own, builds the page and hands the editors it shows, one per row, to checkBindings(): each row
+// must show its own bytes, and an edit through each row's widget must change those bytes and nothing else in the
+// whole data block.
 #pragma once
 
 #include "csystem.h"
@@ -29,10 +30,20 @@
 
 namespace bindings {
 
-// How a row shows its bytes: check box only, check box and spin box, spin box only, combo box (stored number =
-// item position), a text of digits, '+' and digits, a float, 16 hex digits last byte first, and such hex digits
-// read-only beside a button that clears them.
-enum class Shape { Check, Both, Spin, Combo, Digits, Phone, Float, Hex, Sensor };
+// How a row shows its bytes.
+enum class Shape {
+    Check,  // check editor, box only: 0 or 1
+    Both,   // check editor, box and spin box: 0 unticked, else min..max
+    Spin,   // check editor, spin box only: min..max
+    Combo,  // combo editor: the item's position, 0..max
+    Text,   // line editor of a text as long as its bytes, zero-padded when shorter
+    Digits, // such a text of digits
+    Phone,  // '+' and digits, the '+' the mask's own
+    Float,  // line editor of a float
+    Hex,    // line editor of the bytes in hexadecimal, last byte first
+    Sensor, // such digits read-only beside a button that clears them
+    PinUse, // a plain check box: 2 ticked, 1 unticked
+};
 
 struct Binding {
     QString title;
@@ -64,9 +75,19 @@ inline int blockOffset(const Binding &b)
 {
     uint8_t *storage = nullptr;
     const int size = System.Find_setting(b.id, b.index, &storage);
-    if (!storage || b.offset + b.width > size)
+    if (!storage || b.offset < 0 || b.offset + b.width > size)
         return -1;
     return int(storage - reinterpret_cast<uint8_t *>(&System)) + b.offset;
+}
+
+inline QString nameOf(const Binding &b)
+{
+    return QStringLiteral("'%1' (%2 index %3 bytes %4..%5)")
+            .arg(b.title)
+            .arg(b.id)
+            .arg(b.index)
+            .arg(b.offset)
+            .arg(b.offset + b.width - 1);
 }
 
 inline QByteArray littleEndian(qint64 value, int width)
@@ -111,8 +132,8 @@ inline int lowest(const Binding &b)
     return b.shape == Shape::Both ? std::max(b.min, 1) : b.min;
 }
 
-// Row k's own value, valid for its editor: wide numbers get two different bytes, narrow ranges step through
-// their values, texts and identifiers differ per row.
+// Row k's own value, valid for its editor: wide numbers get a different byte in each place, narrow ranges step
+// through their values, texts and identifiers differ per row.
 inline QByteArray seedValue(const Binding &b, int k)
 {
     switch (b.shape) {
@@ -121,10 +142,20 @@ inline QByteArray seedValue(const Binding &b, int k)
     case Shape::Both:
     case Shape::Spin:
     case Shape::Combo: {
-        const int lo = lowest(b);
-        if (b.max >= 0x3000)
-            return littleEndian(std::max(lo, (0x20 + k % 0xd0) << 8 | ((0x61 + 3 * k) & 0xff)), b.width);
-        return littleEndian(lo + (7 * k + 3) % (b.max - lo + 1), b.width);
+        const qint64 lo = lowest(b);
+        const qint64 range = qint64(b.max) - lo + 1;
+        if (b.max < 0x3000)
+            return littleEndian(lo + (7 * k + 3) % range, b.width);
+        qint64 v = std::max(lo, qint64((0x20 + k % 0xd0) << 8 | ((0x61 + 3 * k) & 0xff)));
+        for (int i = 2; i < b.width; ++i)
+            v |= qint64(0x11 + (k + 13 * i) % 0x5f) << (8 * i);
+        return littleEndian(v > b.max ? lo + v % range : v, b.width);
+    }
+    case Shape::Text: {
+        QString text;
+        for (int i = 0; i < b.width; ++i)
+            text += QChar('A' + (3 * k + i) % 26);
+        return textBytes(text, b.width);
     }
     case Shape::Digits:
         return textBytes(QStringLiteral("%1").arg((4821 + 1237 * k) % 10000, b.width, 10, QLatin1Char('0')), b.width);
@@ -141,11 +172,15 @@ inline QByteArray seedValue(const Binding &b, int k)
             bytes[i] = char((0x11 + 8 * k + i) & 0xff);
         return bytes;
     }
+    case Shape::PinUse:
+        // Ticked: the PIN field beside the box takes typing only then.
+        return littleEndian(2, b.width);
     }
     return QByteArray();
 }
 
-// Another valid value for the row, or empty when its widget offers none.
+// Another valid value for the row, or empty when its widget offers none. A text gets shorter too, so the edit
+// must also clear the bytes its old end stood in.
 inline QByteArray editedValue(const Binding &b, const QByteArray &seed)
 {
     switch (b.shape) {
@@ -159,7 +194,14 @@ inline QByteArray editedValue(const Binding &b, const QByteArray &seed)
             return b.shape == Shape::Both ? littleEndian(0, b.width) : QByteArray();
         return littleEndian(v == b.max ? v - 1 : v + 1, b.width);
     }
-    case Shape::Digits:
+    case Shape::Text:
+    case Shape::Digits: {
+        QString text = textOf(seed);
+        text.truncate(std::max(1, text.size() / 2));
+        for (QChar &c : text)
+            c = c.isDigit() ? QChar('0' + (c.digitValue() + 1) % 10) : QChar('A' + (c.unicode() - 'A' + 1) % 26);
+        return textBytes(text, b.width);
+    }
     case Shape::Phone: {
         QString text = textOf(seed);
         for (QChar &c : text) {
@@ -178,6 +220,8 @@ inline QByteArray editedValue(const Binding &b, const QByteArray &seed)
     }
     case Shape::Sensor:
         return QByteArray(b.width, '\0');
+    case Shape::PinUse:
+        return littleEndian(fromLittleEndian(seed) > 1 ? 1 : 2, b.width);
     }
     return QByteArray();
 }
@@ -189,8 +233,8 @@ inline QString hexText(const QByteArray &bytes)
     return QString::fromLatin1(reversed.toHex()).toUpper();
 }
 
-// What the row's editor shows, in the form seedValue's bytes are compared in; empty when it is not the
-// editor the shape needs.
+// What the row's editor shows, in the form expectedText() gives for its bytes; empty when it is not the editor
+// the shape needs.
 inline QString shownText(QWidget *editor, const Binding &b)
 {
     auto *check = editor->findChild<QCheckBox *>();
@@ -209,12 +253,17 @@ inline QString shownText(QWidget *editor, const Binding &b)
     case Shape::Combo:
         return qobject_cast<combo_widget *>(editor) ? QString::number(editor->findChild<QComboBox *>()->currentIndex())
                                                     : QString();
+    case Shape::Text:
     case Shape::Digits:
     case Shape::Phone:
     case Shape::Float:
     case Shape::Hex:
     case Shape::Sensor:
         return qobject_cast<line_edit_widget *>(editor) ? editor->findChild<QLineEdit *>()->text() : QString();
+    case Shape::PinUse: {
+        auto *box = qobject_cast<QCheckBox *>(editor);
+        return box ? QString::number(box->isChecked() ? 2 : 1) : QString();
+    }
     }
     return QString();
 }
@@ -226,7 +275,9 @@ inline QString expectedText(const Binding &b, const QByteArray &bytes)
     case Shape::Both:
     case Shape::Spin:
     case Shape::Combo:
+    case Shape::PinUse:
         return QString::number(fromLittleEndian(bytes));
+    case Shape::Text:
     case Shape::Digits:
     case Shape::Phone:
         return textOf(bytes);
@@ -243,8 +294,6 @@ inline QString normalised(const Binding &b, const QString &shown)
 {
     if (b.shape == Shape::Float)
         return QString::number(double(QLocale::c().toFloat(shown)));
-    if (b.shape == Shape::Hex || b.shape == Shape::Sensor)
-        return shown.toUpper();
     return shown;
 }
 
@@ -279,6 +328,7 @@ inline void edit(QWidget *editor, const Binding &b, const QByteArray &seed, cons
         QTest::keyClick(editor->findChild<QComboBox *>(),
                         fromLittleEndian(to) > fromLittleEndian(seed) ? Qt::Key_Down : Qt::Key_Up);
         return;
+    case Shape::Text:
     case Shape::Digits:
         typeInto(editor->findChild<QLineEdit *>(), textOf(to));
         return;
@@ -296,44 +346,57 @@ inline void edit(QWidget *editor, const Binding &b, const QByteArray &seed, cons
     case Shape::Sensor:
         editor->parentWidget()->findChild<QPushButton *>()->click();
         return;
+    case Shape::PinUse:
+        qobject_cast<QCheckBox *>(editor)->click();
+        return;
     }
 }
 
-// The titles of the table rows whose bytes hold these block offsets, for a failure's message.
-inline QString owners(const Table &table, const QVector<int> &offsets, const QVector<int> &where)
+// The block against what it should hold: empty when equal, else the first bytes that differ and the table rows
+// whose bytes they are.
+inline QString strayBytes(const QByteArray &expected, const QByteArray &actual, const Table &table)
 {
-    QStringList list;
-    for (int offset : offsets) {
+    QVector<int> where;
+    for (const Binding &b : table)
+        where << blockOffset(b);
+    QStringList found;
+    int count = 0;
+    for (int i = 0; i < std::min(expected.size(), actual.size()); ++i) {
+        if (expected[i] == actual[i])
+            continue;
+        if (++count > 8)
+            continue;
         QString owner = QStringLiteral("no row");
         for (int r = 0; r < table.size(); ++r) {
-            if (offset >= where[r] && offset < where[r] + table[r].width)
-                owner = QStringLiteral("'%1' (%2 index %3)").arg(table[r].title).arg(table[r].id).arg(table[r].index);
+            if (where[r] >= 0 && i >= where[r] && i < where[r] + table[r].width)
+                owner = nameOf(table[r]);
         }
-        list << QStringLiteral("byte %1 of %2").arg(offset).arg(owner);
+        found << QStringLiteral("block byte %1 (%2): %3 instead of %4")
+                         .arg(i)
+                         .arg(owner)
+                         .arg(uint8_t(actual[i]), 2, 16, QLatin1Char('0'))
+                         .arg(uint8_t(expected[i]), 2, 16, QLatin1Char('0'));
     }
-    return list.join(QStringLiteral(", "));
+    if (count > found.size())
+        found << QStringLiteral("%1 bytes in all").arg(count);
+    return found.join(QStringLiteral(", "));
 }
 
-inline QVector<int> differences(const QByteArray &a, const QByteArray &b)
-{
-    QVector<int> offsets;
-    for (int i = 0; i < std::min(a.size(), b.size()); ++i) {
-        if (a[i] != b[i])
-            offsets << i;
-    }
-    return offsets;
-}
-
-// Fills the whole settings area with a pattern, then every row's bytes with its own value; the bytes between
-// rows and the rest of each setting keep the pattern, so a row bound elsewhere shows a value not its own.
-inline void seed(const Table &table)
+// Fills the whole settings area with a pattern, no byte of it 0, so a row bound elsewhere shows a value not its
+// own. A page test fills first, then sets what its page needs besides its table, then seeds.
+inline void fill()
 {
     auto *area = reinterpret_cast<uint8_t *>(&System.settings);
     for (size_t i = 0; i < sizeof(System.settings); ++i)
         area[i] = uint8_t(0x80 | ((i * 37 + 5) & 0x7f));
+}
+
+// Every row's bytes get its own value; the bytes between rows and the rest of each setting keep what they hold.
+inline void seed(const Table &table)
+{
     for (int k = 0; k < table.size(); ++k) {
         const int at = blockOffset(table[k]);
-        QVERIFY2(at >= 0, qPrintable(QStringLiteral("the device lacks the bytes of '%1'").arg(table[k].title)));
+        QVERIFY2(at >= 0, qPrintable(QStringLiteral("the device lacks the bytes of %1").arg(nameOf(table[k]))));
         const QByteArray value = seedValue(table[k], k);
         std::memcpy(System.At(uint16_t(at)), value.constData(), size_t(value.size()));
     }
@@ -349,8 +412,8 @@ inline void checkBindings(const Table &table, const QVector<Shown> &shown, const
     for (int r = 0; r < table.size(); ++r) {
         for (int o = 0; o < r; ++o) {
             QVERIFY2(where[r] + table[r].width <= where[o] || where[o] + table[o].width <= where[r],
-                     qPrintable(QStringLiteral("the table gives '%1' and '%2' the same bytes")
-                                        .arg(table[r].title, table[o].title)));
+                     qPrintable(QStringLiteral("the table gives %1 and %2 the same bytes")
+                                        .arg(nameOf(table[r]), nameOf(table[o]))));
         }
     }
 
@@ -362,18 +425,16 @@ inline void checkBindings(const Table &table, const QVector<Shown> &shown, const
         shownTitles << s.title;
     QCOMPARE(shownTitles, expectedTitles);
 
-    const QVector<int> touched = differences(seeded, blockBytes());
-    QVERIFY2(touched.isEmpty(),
-             qPrintable(QStringLiteral("building the page changed %1").arg(owners(table, touched, where))));
+    const QString touched = strayBytes(seeded, blockBytes(), table);
+    QVERIFY2(touched.isEmpty(), qPrintable(QStringLiteral("building the page changed %1").arg(touched)));
 
     for (int r = 0; r < table.size(); ++r) {
         const Binding &b = table[r];
         const QByteArray value = seeded.mid(where[r], b.width);
-        QVERIFY2(shown[r].editor, qPrintable(b.title));
+        QVERIFY2(shown[r].editor, qPrintable(QStringLiteral("%1 has no editor").arg(nameOf(b))));
         const QString got = normalised(b, shownText(shown[r].editor, b));
-        QVERIFY2(got == expectedText(b, value),
-                 qPrintable(QStringLiteral("'%1' shows '%2', its own bytes hold '%3'")
-                                    .arg(b.title, got, expectedText(b, value))));
+        QVERIFY2(got == expectedText(b, value), qPrintable(QStringLiteral("%1 shows '%2', its own bytes hold '%3'")
+                                                                   .arg(nameOf(b), got, expectedText(b, value))));
     }
 
     for (int r = 0; r < table.size(); ++r) {
@@ -383,26 +444,20 @@ inline void checkBindings(const Table &table, const QVector<Shown> &shown, const
         const QByteArray to = editedValue(b, from);
         if (to.isEmpty())
             continue;
-        QVERIFY2(to != from, qPrintable(b.title));
+        QVERIFY2(to != from, qPrintable(nameOf(b)));
         edit(shown[r].editor, b, from, to);
         QByteArray expected = before;
         expected.replace(where[r], b.width, to);
-        const QByteArray after = blockBytes();
-        const QVector<int> wrong = differences(expected, after);
-        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("after editing '%1' (%2 index %3 bytes %4..%5) the block differs from "
-                                                                    "the expected one at %6")
-                                                     .arg(b.title)
-                                                     .arg(b.id)
-                                                     .arg(b.index)
-                                                     .arg(b.offset)
-                                                     .arg(b.offset + b.width - 1)
-                                                     .arg(owners(table, wrong, where))));
+        const QString wrong = strayBytes(expected, blockBytes(), table);
+        QVERIFY2(wrong.isEmpty(),
+                 qPrintable(QStringLiteral("after editing %1 the block differs from the expected one at %2")
+                                    .arg(nameOf(b), wrong)));
     }
 }
 
 inline QString labelOf(QWidget *editor)
 {
-    auto *label = editor->findChild<QLabel *>();
+    auto *label = editor ? editor->findChild<QLabel *>() : nullptr;
     return label ? label->text() : QString();
 }
 
@@ -467,6 +522,25 @@ inline QVector<Shown> shownInView(QTreeView &view)
         }
     };
     walk(QModelIndex(), {});
+    return rows;
+}
+
+// The bound editor inside a container whose label reads `title`, titled by it; no editor when there is none.
+inline Shown titled(QWidget *container, const QString &title)
+{
+    for (QWidget *w : container ? container->findChildren<QWidget *>() : QList<QWidget *>()) {
+        if (isEditor(w) && labelOf(w) == title)
+            return {title, w};
+    }
+    return {QString(), nullptr};
+}
+
+// A page's editors looked up row by row, for pages whose table holds a part of what they show.
+inline QVector<Shown> shownBy(const Table &table, const std::function<Shown(const Binding &)> &lookup)
+{
+    QVector<Shown> rows;
+    for (const Binding &b : table)
+        rows << lookup(b);
     return rows;
 }
 

@@ -183,7 +183,7 @@ Table ioTable(const DeviceCapabilityCounts &n, const DeviceFeatureFlags &f)
 
 } // namespace
 
-class TstSettingsBindingsA : public QObject {
+class TstSettingsBindingsTrackSleepSecurityGeozonesIoCan : public QObject {
     Q_OBJECT
 
     CSystemDataObj *model = nullptr;
@@ -215,6 +215,7 @@ private slots:
         // No device type profile has inertial navigation.
         System.features.set(18, inertial ? 1 : 0);
         const Table table = trackTable(inertial);
+        fill();
         seed(table);
         if (QTest::currentTestFailed())
             return;
@@ -245,6 +246,7 @@ private slots:
         if (!accelerometer)
             System.features.set(2, 0);
         const Table table = sleepTable(System.features.get(2) != 0, System.features.get(9) != 0);
+        fill();
         seed(table);
         if (QTest::currentTestFailed())
             return;
@@ -267,6 +269,7 @@ private slots:
         useType(type);
         const Table table =
                 securityTable(System.features.get(1) != 0, System.counts.authPhoneCount, System.counts.authKeyCount);
+        fill();
         seed(table);
         if (QTest::currentTestFailed())
             return;
@@ -281,6 +284,7 @@ private slots:
         useType(36);
         QCOMPARE(int(System.counts.geozoneCount), 50);
         const Table table = geozoneTable(50);
+        fill();
         seed(table);
         if (QTest::currentTestFailed())
             return;
@@ -312,6 +316,7 @@ private slots:
         if (freqInputs >= 0)
             System.counts.freqInCount = uint8_t(freqInputs);
         const Table table = ioTable(System.counts, System.features);
+        fill();
         seed(table);
         if (QTest::currentTestFailed())
             return;
@@ -326,6 +331,7 @@ private slots:
         useType(36);
         QVERIFY(System.features.get(9));
         const Table table = canTable();
+        fill();
         seed(table);
         if (QTest::currentTestFailed())
             return;
@@ -336,5 +342,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstSettingsBindingsA)
-#include "tst_settingsbindings_a.moc"
+QTEST_MAIN(TstSettingsBindingsTrackSleepSecurityGeozonesIoCan)
+#include "tst_settingsbindings_track_sleep_security_geozones_io_can.moc"

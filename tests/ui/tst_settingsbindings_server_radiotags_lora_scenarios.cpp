@@ -1,7 +1,7 @@
 // Every editor of the server and network, radio tag, LoRa sensor and scenario pages bound to its own bytes: the
 // block seeded with a value of its own in every field, each row shows its field's value, and an edit through
-// each editor changes that field and nothing else in the settings block.
-#include "bindingtable_b.h"
+// each editor changes that field and nothing else in the data block.
+#include "bindingtable.h"
 #include "csystemdataobj.h"
 #include "pagefixture.h"
 #include "settings/lorasenssettingswidget.h"
@@ -26,102 +26,87 @@
 
 #include <cstring>
 
-using namespace BindingTable;
+using namespace bindings;
 
 namespace {
 
-// One monitoring server n: the rows of its settings widget.
-const QVector<Binding> serverFields = {
-    {"Протокол обмена данными с сервером", 3001, 0, 34, 1, Kind::Combo, 0, 8},
-    {"Адрес сервера:", 3001, 0, 0, 31, Kind::Text, 0, 31},
-    {"Выходить на связь с периодом, мин.", 3001, 0, 32, 2, Kind::CheckSpin, 1, 65000},
-    {"Идентификатор терминала на сервере", 3005, 0, 0, 4, Kind::Spin, 0, 2000000000},
-    {"Использовать PIN для этого сервера:", 3007, 0, 0, 4, Kind::Digits, 0, 4},
-    {"", 3006, 0, 0, 1, Kind::PinUse, 1, 2},
-};
+// The rows of monitoring server n's settings widget; the PIN use box has no label of its own.
+Table serverRows(uint16_t n)
+{
+    return {
+        {"Протокол обмена данными с сервером", 3001, n, 34, 1, Shape::Combo, 0, 7},
+        {"Адрес сервера:", 3001, n, 0, 31, Shape::Text},
+        {"Выходить на связь с периодом, мин.", 3001, n, 32, 2, Shape::Both, 1, 65000},
+        {"Идентификатор терминала на сервере", 3005, n, 0, 4, Shape::Spin, 0, 2000000000},
+        {"Использовать PIN для этого сервера:", 3007, n, 0, 4, Shape::Digits},
+        {"", 3006, n, 0, 1, Shape::PinUse},
+    };
+}
 
-// One SIM card i: the mobile network texts of its record.
-const QVector<Binding> simFields = {
-    {"APN:", 3002, 0, 0, 29, Kind::Text, 0, 29},
-    {"Имя пользователя:", 3002, 0, 30, 15, Kind::Text, 0, 15},
-    {"Пароль:", 3002, 0, 46, 15, Kind::Text, 0, 15},
-};
+// SIM card i: the mobile network texts of its record.
+Table simRows(uint16_t i)
+{
+    return {
+        {"APN:", 3002, i, 0, 29, Shape::Text},
+        {"Имя пользователя:", 3002, i, 30, 15, Shape::Text},
+        {"Пароль:", 3002, i, 46, 15, Shape::Text},
+    };
+}
 
 // The transmission rows of a few state parameters, by the name in their first column: sent with every track
 // point (byte 0), with a period (bytes 1-2), on a change by more than a threshold (byte 3; uptime has none).
-const QVector<Binding> transmissionRows = {
-    {"Время работы устройства", 3004, 9, 0, 1, Kind::Check, 0, 1},
-    {"Время работы устройства", 3004, 9, 1, 2, Kind::CheckSpin, 1, 65535},
-    {"Аналоговый вход 1", 3004, 1001, 0, 1, Kind::Check, 0, 1},
-    {"Аналоговый вход 1", 3004, 1001, 1, 2, Kind::CheckSpin, 1, 65535},
-    {"Аналоговый вход 1", 3004, 1001, 3, 1, Kind::CheckSpin, 1, 255},
-    {"Код страны (MCC)", 3004, 2001, 0, 1, Kind::Check, 0, 1},
-    {"Код страны (MCC)", 3004, 2001, 1, 2, Kind::CheckSpin, 1, 65535},
-    {"Код страны (MCC)", 3004, 2001, 3, 1, Kind::CheckSpin, 1, 255},
-    {"Код сети (MNC)", 3004, 2002, 0, 1, Kind::Check, 0, 1},
-    {"Код сети (MNC)", 3004, 2002, 1, 2, Kind::CheckSpin, 1, 65535},
-    {"Код сети (MNC)", 3004, 2002, 3, 1, Kind::CheckSpin, 1, 255},
+const Table transmissionRows = {
+    {"Время работы устройства", 3004, 9, 0, 1, Shape::Check},
+    {"Время работы устройства", 3004, 9, 1, 2, Shape::Both, 1, 65535},
+    {"Аналоговый вход 1", 3004, 1001, 0, 1, Shape::Check},
+    {"Аналоговый вход 1", 3004, 1001, 1, 2, Shape::Both, 1, 65535},
+    {"Аналоговый вход 1", 3004, 1001, 3, 1, Shape::Both, 1, 255},
+    {"Код страны (MCC)", 3004, 2001, 0, 1, Shape::Check},
+    {"Код страны (MCC)", 3004, 2001, 1, 2, Shape::Both, 1, 65535},
+    {"Код страны (MCC)", 3004, 2001, 3, 1, Shape::Both, 1, 255},
+    {"Код сети (MNC)", 3004, 2002, 0, 1, Shape::Check},
+    {"Код сети (MNC)", 3004, 2002, 1, 2, Shape::Both, 1, 65535},
+    {"Код сети (MNC)", 3004, 2002, 3, 1, Shape::Both, 1, 255},
 };
 
-// The editor in the transmission grid's row of that name, in the column of the row's byte.
-QWidget *transmissionEditor(QWidget *widget, const Binding &b)
+// The editor in the transmission grid's row of that name, in the column of the row's byte, titled by the name.
+Shown transmissionEditor(QWidget *widget, const Binding &b)
 {
     auto *grid = widget ? qobject_cast<QGridLayout *>(widget->layout()) : nullptr;
     const int column = b.offset == 0 ? 1 : b.offset == 1 ? 2 : 3;
     for (int r = 1; grid && r < grid->rowCount(); ++r) {
         QLayoutItem *name = grid->itemAtPosition(r, 0);
         auto *label = name ? qobject_cast<QLabel *>(name->widget()) : nullptr;
-        if (label && label->text() == titleOf(b)) {
+        if (label && label->text() == b.title) {
             QLayoutItem *cell = grid->itemAtPosition(r, column);
-            return cell ? cell->widget() : nullptr;
+            return {label->text(), cell ? cell->widget() : nullptr};
         }
     }
-    return nullptr;
+    return {QString(), nullptr};
 }
 
-const Binding radioTagInterface = {"Интерфейс подключения считывателя радиометок", 5034, 0, 0, 1, Kind::Combo, 0, 3};
-const Binding radioTag = {"Радиометка %1", 5035, 0, 0, 4, Kind::Hex32, 0, 0};
-
-const Binding loraInterface = {"Интерфейс подключения считывателя датчиков температуры", 5038, 0, 0, 1, Kind::Combo, 0, 3};
-
-// One LoRa sensor i: its row after the heading "<b>Датчик i + 1:</b> Адрес".
-const QVector<Binding> loraFields = {
-    {"", 5039, 0, 0, 1, Kind::Hex8, 0, 0},
-    {"", 5039, 0, 1, 1, Kind::Hex8, 0, 0},
-    {"", 5039, 0, 2, 1, Kind::Hex8, 0, 0},
-    {"", 5039, 0, 3, 1, Kind::Hex8, 0, 0},
-    {"", 5039, 0, 4, 1, Kind::Hex8, 0, 0},
-    {"Период выхода на связь", 5039, 0, 5, 1, Kind::Spin, 1, 255},
-    {"Мощность передатчика", 5039, 0, 6, 1, Kind::Spin, 2, 20},
-    {"Чувствит. датчика отрыва", 5039, 0, 7, 1, Kind::Spin, 1, 5},
-};
-
-// The trigger of scenario n: the editor's control of each field and the field's bytes in the record.
-struct ScenarioField {
-    const char *control;
-    int offset;
-    int width;
-};
-const ScenarioField sensor1 = {"sensor1", 0, 2};
-const ScenarioField value1 = {"value1", 2, 4};
-const ScenarioField condition1 = {"condition1", 6, 1};
-const ScenarioField andCase = {"andCase", 7, 1};
-const ScenarioField sensor2 = {"sensor2", 8, 2};
-const ScenarioField value2 = {"value2", 10, 4};
-const ScenarioField condition2 = {"condition2", 14, 1};
-const ScenarioField scenarioFields[] = {sensor1, value1, condition1, andCase, sensor2, value2, condition2};
-
-Binding scenarioRow(const ScenarioField &f, int n)
+Table radioTagRows(int tags)
 {
-    return {f.control, 4001, uint16_t(n), f.offset, f.width, Kind::Spin, 0, 0};
+    Table t{{"Интерфейс подключения считывателя радиометок", 5034, 0, 0, 1, Shape::Combo, 0, 2}};
+    for (int k = 0; k < tags; ++k)
+        t << Binding{QStringLiteral("Радиометка %1").arg(k + 1), 5035, uint16_t(k), 0, 4, Shape::Hex};
+    return t;
 }
 
-template <typename T>
-QByteArray le(T v)
+// The interface row, then each LoRa sensor's row after the heading "<b>Датчик i + 1:</b> Адрес": five address
+// bytes without labels, then three spin boxes.
+Table loraRows(int sensors)
 {
-    QByteArray b(int(sizeof(T)), '\0');
-    qToLittleEndian(v, b.data());
-    return b;
+    Table t{{"Интерфейс подключения считывателя датчиков температуры", 5038, 0, 0, 1, Shape::Combo, 0, 2}};
+    for (int i = 0; i < sensors; ++i) {
+        const uint16_t n = uint16_t(i);
+        for (int j = 0; j < 5; ++j)
+            t << Binding{QString(), 5039, n, j, 1, Shape::Hex};
+        t << Binding{"Период выхода на связь", 5039, n, 5, 1, Shape::Spin, 1, 255}
+          << Binding{"Мощность передатчика", 5039, n, 6, 1, Shape::Spin, 2, 20}
+          << Binding{"Чувствит. датчика отрыва", 5039, n, 7, 1, Shape::Spin, 1, 5};
+    }
+    return t;
 }
 
 // The editors of a LoRa sensor's row, left to right, found by the number in its heading.
@@ -141,9 +126,38 @@ QList<QWidget *> loraRow(QWidget *page, int sensor)
     return {};
 }
 
+// The trigger of scenario n: the editor's control of each field and the field's bytes in the record.
+struct ScenarioField {
+    const char *control;
+    int offset;
+    int width;
+};
+const ScenarioField sensor1 = {"sensor1", 0, 2};
+const ScenarioField value1 = {"value1", 2, 4};
+const ScenarioField condition1 = {"condition1", 6, 1};
+const ScenarioField andCase = {"andCase", 7, 1};
+const ScenarioField sensor2 = {"sensor2", 8, 2};
+const ScenarioField value2 = {"value2", 10, 4};
+const ScenarioField condition2 = {"condition2", 14, 1};
+const ScenarioField scenarioFields[] = {sensor1, value1, condition1, andCase, sensor2, value2, condition2};
+
+// A trigger field as a table row, which names the bytes a failure finds changed.
+Binding scenarioRow(const ScenarioField &f, int n)
+{
+    return {f.control, 4001, uint16_t(n), f.offset, f.width, Shape::Spin};
+}
+
+template <typename T>
+QByteArray le(T v)
+{
+    QByteArray b(int(sizeof(T)), '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
 } // namespace
 
-class TstSettingsBindingsB : public QObject {
+class TstSettingsBindingsServerRadioTagsLoraScenarios : public QObject {
     Q_OBJECT
 
     CSystemDataObj *model = nullptr;
@@ -155,7 +169,7 @@ class TstSettingsBindingsB : public QObject {
         model->setDevTypeAndLanguage(type, 1);
         model->setDevTypeAndLanguage(type, 0);
         System.dev_type = type;
-        fillNoise();
+        fill();
     }
 
     struct ServerPage : SettingsPage<> {
@@ -173,35 +187,34 @@ private slots:
         QCOMPARE(int(System.counts.simCount), 2);
         // The transmission rows other than the table's take only their valid values.
         std::memset(System.settings.sens_transmit, 0, sizeof System.settings.sens_transmit);
-        Checker c;
+        Table table;
         for (uint16_t n = 0; n < 4; ++n)
-            c.rows += atIndex(serverFields, n);
+            table += serverRows(n);
         for (uint16_t i = 0; i < 2; ++i)
-            c.rows += atIndex(simFields, i);
-        c.rows += transmissionRows;
-        const QString seeded = c.seed();
-        QVERIFY2(seeded.isEmpty(), qPrintable(seeded));
+            table += simRows(i);
+        table += transmissionRows;
+        seed(table);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray seeded = blockBytes();
 
         ServerPage page;
         ServerSettingsPage::build(page.context(&mutex, model), &page.view, &page.area);
         // The PIN use boxes show the stored flags from the first reload on.
         emit page.window.update_set_views();
         const QAbstractItemModel *m = page.view.model();
-        auto editorOf = [&](const Binding &b) -> QWidget * {
-            if (b.id == 3004)
-                return transmissionEditor(page.area.widget(), b);
-            const int group = b.id == 3002 ? 1 : 0;
-            QWidget *block = page.view.indexWidget(m->index(b.index, 0, m->index(group, 0)));
-            if (b.kind == Kind::PinUse)
-                return block ? block->findChild<QCheckBox *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-            return editorTitled(block, titleOf(b));
-        };
-        const QString shown = c.showsSeeds(editorOf);
-        QVERIFY2(shown.isEmpty(), qPrintable(shown));
-        for (int r = 0; r < c.rows.size(); ++r) {
-            const QString edited = c.edit(r, editorOf(c.rows[r]));
-            QVERIFY2(edited.isEmpty(), qPrintable(edited));
-        }
+        checkBindings(table, shownBy(table, [&](const Binding &b) -> Shown {
+                          if (b.id == 3004)
+                              return transmissionEditor(page.area.widget(), b);
+                          const int group = b.id == 3002 ? 1 : 0;
+                          QWidget *block = page.view.indexWidget(m->index(b.index, 0, m->index(group, 0)));
+                          if (b.shape == Shape::PinUse)
+                              return {QString(), block ? block->findChild<QCheckBox *>(QString(),
+                                                                                       Qt::FindDirectChildrenOnly)
+                                                       : nullptr};
+                          return titled(block, b.title);
+                      }),
+                      seeded);
     }
 
     // Type 36: the interface row and 160 tags.
@@ -209,22 +222,16 @@ private slots:
     {
         useType(36);
         QCOMPARE(int(System.counts.radioTagIdCount), 160);
-        Checker c;
-        c.rows << radioTagInterface;
-        for (uint16_t k = 0; k < 160; ++k)
-            c.rows += atIndex({radioTag}, k);
-        const QString seeded = c.seed();
-        QVERIFY2(seeded.isEmpty(), qPrintable(seeded));
+        const Table table = radioTagRows(160);
+        seed(table);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray seeded = blockBytes();
 
         SettingsPage<> page;
         QScrollArea *area = NRFBeaconsSettingsWidget::buildPage(page.context(&mutex));
-        auto editorOf = [&](const Binding &b) { return editorTitled(area->widget(), titleOf(b)); };
-        const QString shown = c.showsSeeds(editorOf);
-        QVERIFY2(shown.isEmpty(), qPrintable(shown));
-        for (int r = 0; r < c.rows.size(); ++r) {
-            const QString edited = c.edit(r, editorOf(c.rows[r]));
-            QVERIFY2(edited.isEmpty(), qPrintable(edited));
-        }
+        checkBindings(table, shownBy(table, [&](const Binding &b) { return titled(area->widget(), b.title); }),
+                      seeded);
     }
 
     // Type 36 shows the interface row (types 55 and 56 do not) and ten sensors.
@@ -232,33 +239,27 @@ private slots:
     {
         useType(36);
         QCOMPARE(int(System.counts.loraSensorCount), 10);
-        Checker c;
-        c.rows << loraInterface;
-        for (uint16_t i = 0; i < 10; ++i)
-            c.rows += atIndex(loraFields, i);
-        const QString seeded = c.seed();
-        QVERIFY2(seeded.isEmpty(), qPrintable(seeded));
+        const Table table = loraRows(10);
+        seed(table);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray seeded = blockBytes();
 
         SettingsPage<> page;
         QScrollArea *area = lorasenssettingswidget::buildPage(page.context(&mutex), 36);
-        auto editorOf = [&](const Binding &b) -> QWidget * {
-            if (b.id == 5038)
-                return editorTitled(area->widget(), titleOf(b));
-            const QList<QWidget *> row = loraRow(area->widget(), b.index + 1);
-            if (b.offset < 5)
-                return row.value(b.offset);
-            for (QWidget *w : row) {
-                if (labelOf(w) == titleOf(b))
-                    return w;
-            }
-            return nullptr;
-        };
-        const QString shown = c.showsSeeds(editorOf);
-        QVERIFY2(shown.isEmpty(), qPrintable(shown));
-        for (int r = 0; r < c.rows.size(); ++r) {
-            const QString edited = c.edit(r, editorOf(c.rows[r]));
-            QVERIFY2(edited.isEmpty(), qPrintable(edited));
-        }
+        checkBindings(table, shownBy(table, [&](const Binding &b) -> Shown {
+                          if (b.id == 5038)
+                              return titled(area->widget(), b.title);
+                          const QList<QWidget *> row = loraRow(area->widget(), b.index + 1);
+                          if (b.offset < 5)
+                              return {labelOf(row.value(b.offset)), row.value(b.offset)};
+                          for (QWidget *w : row) {
+                              if (labelOf(w) == b.title)
+                                  return {b.title, w};
+                          }
+                          return {QString(), nullptr};
+                      }),
+                      seeded);
     }
 
     // Type 36: 25 scenarios, each trigger field seeded with its own value, shown, and edited alone.
@@ -281,7 +282,7 @@ private slots:
         }
         QVERIFY(sensors.size() >= 2 * count + 2);
 
-        QVector<Binding> rows;
+        Table rows;
         for (int n = 0; n < count; ++n) {
             for (const ScenarioField &f : scenarioFields)
                 rows << scenarioRow(f, n);
@@ -296,17 +297,17 @@ private slots:
             p[condition2.offset] = n % 2 ? 1 : 3;
             std::memcpy(System.settings.scenarios[n], t.constData(), size_t(t.size()));
         }
-        QByteArray expected = settingsBytes();
+        QByteArray expected = blockBytes();
 
         SettingsPage<> page;
         ScenarioSettingsPage::build(page.context(&mutex, model, 0), &page.view);
-        QString changed = differences(expected, settingsBytes(), rows);
-        QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("building the page changed the block: ") + changed));
+        QString changed = strayBytes(expected, blockBytes(), rows);
+        QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("building the page changed ") + changed));
 
         auto frame = [&](int n) { return page.view.indexWidget(page.view.model()->index(n, 1)); };
         auto combo = [&](int n, const ScenarioField &f) { return frame(n)->findChild<QComboBox *>(f.control); };
         auto box = [&](int n, const ScenarioField &f) { return frame(n)->findChild<QDoubleSpinBox *>(f.control); };
-        auto at = [&](int n, const ScenarioField &f) { return positionOf(scenarioRow(f, n)); };
+        auto at = [&](int n, const ScenarioField &f) { return blockOffset(scenarioRow(f, n)); };
 
         for (int n = 0; n < count; ++n) {
             const QString row = QStringLiteral("scenario %1: ").arg(n + 1);
@@ -321,7 +322,7 @@ private slots:
 
         // Each edit and the bytes it must leave; every other byte of the block stays.
         auto check = [&](const QString &what) {
-            const QString d = differences(expected, settingsBytes(), rows);
+            const QString d = strayBytes(expected, blockBytes(), rows);
             return d.isEmpty() ? QString() : what + QStringLiteral(": ") + d;
         };
         for (int n = 0; n < count; ++n) {
@@ -368,5 +369,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstSettingsBindingsB)
-#include "tst_settingsbindings_b.moc"
+QTEST_MAIN(TstSettingsBindingsServerRadioTagsLoraScenarios)
+#include "tst_settingsbindings_server_radiotags_lora_scenarios.moc"
