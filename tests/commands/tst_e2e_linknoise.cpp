@@ -8,8 +8,10 @@
 
 namespace {
 
-constexpr int kUsbTimeoutMs = 800;
-constexpr int kRelayTimeoutMs = 3000;
+// Long enough that half of each stays far above a whole LOG or BASE on a loaded
+// machine under the sanitizers: an answer waited out shows as the full time-out.
+constexpr int kUsbTimeoutMs = 4000;
+constexpr int kRelayTimeoutMs = 8000;
 
 enum Moment { Idle, DuringLog, DuringBase };
 
