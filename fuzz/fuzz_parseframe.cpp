@@ -1,7 +1,8 @@
 // Feeds frames to the packet adapter's own receive loop through a byte
 // connection, in arbitrary pieces: either a valid frame built around the
-// fuzzed payload, which must come out whole and alone, or raw bytes, whose
-// every packet must frame again to bytes that stood in the input.
+// fuzzed payload, which must come out whole and alone when its type is a
+// packet type, or raw bytes, whose every packet must frame again to bytes that
+// stood in the input.
 #include "fakeconnection.h"
 #include "kelmpacketadapter.h"
 #include "kelmpacketcodec.h"
@@ -64,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         packets.append(link.adapter.takePackets());
     }
 
-    if (framed) {
+    // A head of no packet type is searched behind while it arrives, so a frame
+    // image in its payload may be taken: only the raw promise holds for it.
+    if (framed && type >= 1 && type <= KelmPacketCodec::kLastPacketType) {
         if (packets.size() != 1 || packets.first().type != type || packets.first().usefulLoad != rest)
             __builtin_trap();
         return 0;

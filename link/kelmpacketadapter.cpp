@@ -21,7 +21,7 @@ void KelmPacketAdapter::clearReceived()
 {
     // Bytes or packets of an earlier link must not be taken for answers on this one.
     m_rxTimer->stop();
-    m_codec.rxBuffer.clear();
+    m_codec.clearReceived();
     m_packets.clear();
 }
 
@@ -171,6 +171,8 @@ void KelmPacketAdapter::restartRxTimer()
 void KelmPacketAdapter::onReadyDataRead()
 {
     m_codec.rxBuffer.append(m_switcher->readAll());
+    // A bad frame is told after the packets of this read: the codec goes on behind it.
+    bool badFrame = false;
     for (;;) {
         KelmPacket_t packet;
         const uint16_t result = m_codec.parseFrame(packet.type, packet.usefulLoad);
@@ -181,29 +183,31 @@ void KelmPacketAdapter::onReadyDataRead()
                 continue;
             }
             m_rxTimer->stop();
-            if (!m_packets.isEmpty())
-                emit readyPacketsRead();
-            return;
+            break;
+        }
+        if (result == RecvCrcError) {
+            badFrame = true;
+            continue;
         }
         if (result == RecvNotEnoughBytes) {
-            if (m_codec.skipToNextFrame())
-                continue;
             restartRxTimer();
-            if (!m_packets.isEmpty())
-                emit readyPacketsRead();
-            return;
+            break;
         }
         m_rxTimer->stop();
-        m_codec.rxBuffer.clear();
+        m_codec.clearReceived();
         if (!m_packets.isEmpty())
             emit readyPacketsRead();
         emit rxPacketErr(UsbErrors_t(result));
         return;
     }
+    if (!m_packets.isEmpty())
+        emit readyPacketsRead();
+    if (badFrame)
+        emit rxPacketErr(RecvCrcError);
 }
 
 void KelmPacketAdapter::onInRxPacketTimout()
 {
-    m_codec.rxBuffer.clear();
+    m_codec.clearReceived();
     m_rxTimer->stop();
 }

@@ -173,7 +173,7 @@ uint8_t ZkTcpConnection::findDevice()
     m_confirmed = false;
     m_confirmPayload.clear();
     m_codec.txFrame.clear();
-    m_codec.rxBuffer.clear();
+    m_codec.clearReceived();
     m_pending.clear();
 
     const KelmPacket_t request = relayConnectRequest(m_params.deviceInfo);
@@ -296,7 +296,8 @@ bool ZkTcpConnection::takeConfirmation(const QByteArray &bytes)
     m_codec.rxBuffer.append(bytes);
     for (;;) {
         const uint16_t result = m_codec.parseFrame(m_rxType, m_rxPayload);
-        if (result == RecvNotEnoughBytes && m_codec.skipToNextFrame())
+        // The codec looks for the confirmation behind a bad frame on the next call.
+        if (result == RecvCrcError)
             continue;
         if (result != NoError)
             return false;
@@ -305,7 +306,7 @@ bool ZkTcpConnection::takeConfirmation(const QByteArray &bytes)
         m_confirmed = true;
         m_confirmPayload = m_rxPayload;
         m_pending = m_codec.rxBuffer;
-        m_codec.rxBuffer.clear();
+        m_codec.clearReceived();
         m_session->closeSession(RequestAnswerSession::CONNECT_CONFIRM_SESSION);
         emit m_session->onCloseSession(RequestAnswerSession::CONNECT_CONFIRM_SESSION);
         return true;
@@ -316,6 +317,6 @@ void ZkTcpConnection::resetConfirmation()
 {
     m_confirmed = false;
     m_confirmPayload.clear();
-    m_codec.rxBuffer.clear();
+    m_codec.clearReceived();
     m_pending.clear();
 }

@@ -8,8 +8,10 @@
 
 namespace {
 
-constexpr int kUsbTimeoutMs = 800;
-constexpr int kRelayTimeoutMs = 3000;
+// Long enough that half of each stays far above a whole LOG or BASE on a loaded
+// machine under the sanitizers: an answer waited out shows as the full time-out.
+constexpr int kUsbTimeoutMs = 4000;
+constexpr int kRelayTimeoutMs = 8000;
 
 enum Moment { Idle, DuringLog, DuringBase };
 
@@ -24,20 +26,25 @@ private slots:
     {
         QTest::addColumn<bool>("relay");
         QTest::addColumn<Moment>("moment");
-        QTest::addColumn<int>("noiseSize");
+        QTest::addColumn<QByteArray>("noise");
         const QList<QPair<const char *, Moment>> moments = {
             {"idle", Idle}, {"during LOG", DuringLog}, {"during BASE", DuringBase}};
+        // Heads that announce more than follows, and short ones whose frame is whole at once.
+        const QList<QPair<const char *, QByteArray>> noises = {{"64 bytes", SimulatedRelay::noise(64)},
+                                                               {"300 bytes", SimulatedRelay::noise(300)},
+                                                               {"8 zero bytes", QByteArray(8, '\0')},
+                                                               {"05 00 41", QByteArray::fromHex("050041")}};
         for (bool relay : {false, true})
             for (const auto &m : moments)
-                for (int size : {64, 300})
-                    QTest::addRow("%s, %s, %d bytes", relay ? "relay" : "pty", m.first, size)
-                        << relay << m.second << size;
+                for (const auto &n : noises)
+                    QTest::addRow("%s, %s, %s", relay ? "relay" : "pty", m.first, n.first)
+                        << relay << m.second << n.second;
     }
     void commandAfterNoise()
     {
         QFETCH(bool, relay);
         QFETCH(Moment, moment);
-        QFETCH(int, noiseSize);
+        QFETCH(QByteArray, noise);
         // The partial-frame hold as long as the serial answer time-out, as in the
         // program, and the relay's answer time-out longer than both.
         HandlerRig rig(kRelayTimeoutMs);
@@ -48,7 +55,6 @@ private slots:
         rig.term->setLog(QByteArray(3000, 'L'));
         const int timeoutMs = relay ? kRelayTimeoutMs : kUsbTimeoutMs;
 
-        const QByteArray noise = SimulatedRelay::noise(noiseSize);
         auto inject = [&] {
             if (relay)
                 rig.relay->sendRaw(noise);

@@ -1,5 +1,6 @@
-// Frame building and parsing: known frame bytes and the result table of
-// parseFrame with what it leaves in the receive buffer.
+// Frame building and parsing: known frame bytes, the result table of
+// parseFrame with what it leaves in the receive buffer, and which frames are
+// found behind noise, with what the search costs.
 #include "kelmpacketcodec.h"
 #include "usberrors.h"
 
@@ -13,6 +14,55 @@ QByteArray frameOf(uint8_t type, const QByteArray &payload)
     codec.buildFrame(type, payload);
     return codec.txFrame;
 }
+
+// Feeds the pieces one by one as the link does, going on behind a bad frame,
+// and gives every frame taken, built again.
+QList<QByteArray> take(KelmPacketCodec &codec, const QList<QByteArray> &pieces)
+{
+    QList<QByteArray> frames;
+    for (const QByteArray &piece : pieces) {
+        codec.rxBuffer.append(piece);
+        for (;;) {
+            uint8_t type = 0;
+            QByteArray payload;
+            const uint16_t result = codec.parseFrame(type, payload);
+            if (result == NoError)
+                frames << frameOf(type, payload);
+            else if (result != RecvCrcError)
+                break;
+        }
+    }
+    return frames;
+}
+
+QList<QByteArray> inPieces(const QByteArray &bytes, int size)
+{
+    QList<QByteArray> pieces;
+    for (int at = 0; at < bytes.size(); at += size)
+        pieces << bytes.mid(at, size);
+    return pieces;
+}
+
+// The relay's list of 999 terminals, the largest frame a link carries in practice.
+QByteArray longDeviceList()
+{
+    QByteArray payload;
+    payload.append(char(999 & 0xFF)).append(char(999 >> 8));
+    for (int i = 0; i < 999; ++i) {
+        QByteArray record = QByteArray("ZK-") + QByteArray::number(100000 + i);
+        record.append(QByteArray(16 - record.size(), '\0'));
+        QByteArray second = QByteArray("86012345") + QByteArray::number(1000000 + i * 7) + " Kyiv depot";
+        record.append(second).append(QByteArray(40 - second.size(), '\0'));
+        record.append(char(i % 3));
+        payload.append(record);
+    }
+    return frameOf(13, payload);
+}
+
+const QByteArray kZeros(8, '\0');
+const QByteArray kShortHead = QByteArray::fromHex("050041");
+// The head announces 29225 bytes of type 187.
+const QByteArray kLongHead = QByteArray::fromHex("2972bb") + QByteArray(61, '\x5a');
 
 } // namespace
 
@@ -82,15 +132,16 @@ private slots:
 
         QByteArray badCrc = a;
         badCrc[badCrc.size() - 1] = char(badCrc.at(badCrc.size() - 1) ^ 0x80);
+        // A bad frame leaves the buffer for the search behind it.
         QTest::newRow("flipped crc bit, good frame after") << badCrc + b << int(RecvCrcError) << -1 << QByteArray()
-                                                           << QByteArray();
+                                                           << badCrc + b;
         QByteArray badType = a;
         badType[2] = char(badType.at(2) ^ 0x01);
-        QTest::newRow("flipped type bit") << badType << int(RecvCrcError) << -1 << QByteArray() << QByteArray();
+        QTest::newRow("flipped type bit") << badType << int(RecvCrcError) << -1 << QByteArray() << badType;
         QByteArray badPayload = a;
         badPayload[5] = char(badPayload.at(5) ^ 0x10);
         QTest::newRow("flipped payload bit") << badPayload + b << int(RecvCrcError) << -1 << QByteArray()
-                                             << QByteArray();
+                                             << badPayload + b;
     }
 
     void parseFrame()
@@ -126,7 +177,8 @@ private slots:
             uint8_t type = 0;
             QByteArray payload;
             QCOMPARE(int(codec.parseFrame(type, payload)), int(RecvCrcError));
-            QVERIFY(codec.rxBuffer.isEmpty());
+            // Nor is any frame found in what is left of it.
+            QCOMPARE(int(codec.parseFrame(type, payload)), int(RecvNotEnoughBytes));
         }
     }
 
@@ -161,42 +213,141 @@ private slots:
         QVERIFY(codec.rxBuffer.isEmpty());
     }
 
-    // What skipToNextFrame leaves in front: only a whole frame of a type the
-    // link carries, with a good CRC, makes the bytes before it noise.
-    void skipToNextFrame_data()
+    // Which frames are taken behind bytes that are no frame, and what is left:
+    // only a whole frame of a packet type with a good CRC ends the search, and
+    // a head that may be a frame still arriving is not searched behind.
+    void search_data()
     {
-        QTest::addColumn<QByteArray>("buffer");
-        QTest::addColumn<bool>("skipped");
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<QList<QByteArray>>("taken");
         QTest::addColumn<QByteArray>("left");
-        // The head announces 29225 bytes.
-        const QByteArray noise = QByteArray::fromHex("2972bb") + QByteArray(61, '\x5a');
+        using L = QList<QByteArray>;
         const QByteArray answer = frameOf(2, "terminal says");
+        const QByteArray other = frameOf(4, "next");
         const QByteArray probe = frameOf(16, QByteArray());
         QByteArray badCrc = answer;
         badCrc[badCrc.size() - 1] = char(badCrc.at(badCrc.size() - 1) ^ 0x01);
+        // Behind a zero byte its length field reads as the head of a type-2 frame of 22528 bytes.
         const QByteArray partial = frameOf(9, QByteArray(600, 'q'));
-        QTest::newRow("noise, frame") << noise + answer << true << answer;
-        QTest::newRow("noise, frame, partial frame") << noise + answer + partial.left(40) << true
-                                                     << answer + partial.left(40);
-        QTest::newRow("noise, last packet type") << noise + probe << true << probe;
-        QTest::newRow("noise, frame with a bad CRC") << noise + badCrc << false << noise + badCrc;
-        QTest::newRow("noise, frame of type 0") << noise + frameOf(0, "x") << false << noise + frameOf(0, "x");
-        QTest::newRow("noise, frame of type 17") << noise + frameOf(17, "x") << false << noise + frameOf(17, "x");
-        QTest::newRow("noise, part of a frame") << noise + answer.left(10) << false << noise + answer.left(10);
-        QTest::newRow("a partial frame alone") << partial.left(300) << false << partial.left(300);
-        QTest::newRow("shorter than a frame head") << QByteArray::fromHex("2972bb00") << false
-                                                   << QByteArray::fromHex("2972bb00");
+
+        QTest::newRow("long head, frame") << L {kLongHead + answer} << L {answer} << QByteArray();
+        QTest::newRow("long head, frame, partial frame")
+            << L {kLongHead + answer + partial.left(40)} << L {answer} << partial.left(40);
+        QTest::newRow("long head, last packet type") << L {kLongHead + probe} << L {probe} << QByteArray();
+        QTest::newRow("long head, frame with a bad CRC") << L {kLongHead + badCrc} << L {} << kLongHead + badCrc;
+        QTest::newRow("long head, frame of type 0")
+            << L {kLongHead + frameOf(0, "x")} << L {} << kLongHead + frameOf(0, "x");
+        QTest::newRow("long head, frame of type 17")
+            << L {kLongHead + frameOf(17, "x")} << L {} << kLongHead + frameOf(17, "x");
+        QTest::newRow("long head, part of a frame")
+            << L {kLongHead + answer.left(10)} << L {} << kLongHead + answer.left(10);
+        QTest::newRow("long head, frame in pieces")
+            << L {kLongHead + partial.left(100), partial.mid(100)} << L {partial} << QByteArray();
+        QTest::newRow("a partial frame alone") << L {partial.left(300)} << L {} << partial.left(300);
+        QTest::newRow("shorter than a frame head")
+            << L {QByteArray::fromHex("2972bb00")} << L {} << QByteArray::fromHex("2972bb00");
+
+        QTest::newRow("zeros, frame") << L {kZeros + answer} << L {answer} << QByteArray();
+        QTest::newRow("zeros, then frame") << L {kZeros, answer} << L {answer} << QByteArray();
+        QTest::newRow("zeros, frame in pieces") << L {kZeros + partial.left(5), partial.mid(5, 300), partial.mid(305)}
+                                                << L {partial} << QByteArray();
+        QTest::newRow("05 00 41, frame") << L {kShortHead + answer} << L {answer} << QByteArray();
+        QTest::newRow("05 00 41, shorter frame") << L {kShortHead + probe} << L {probe} << QByteArray();
+        QTest::newRow("05 00 41, frame in pieces") << L {kShortHead + partial.left(20), partial.mid(20)} << L {partial}
+                                                   << QByteArray();
+        QTest::newRow("noise before each of two frames")
+            << L {kZeros + answer + kShortHead + other} << L {answer, other} << QByteArray();
+        QTest::newRow("bad frame between good ones") << L {answer + badCrc + other} << L {answer, other}
+                                                     << QByteArray();
+        QTest::newRow("bad frame, frame in pieces") << L {badCrc + other.left(4), other.mid(4)} << L {other}
+                                                    << QByteArray();
+
+        // A frame still arriving keeps the frame image in its data as data.
+        const QByteArray carrier = frameOf(9, QByteArray("data:") + answer + QByteArray(200, 't'));
+        const int imageEnd = 3 + 5 + answer.size();
+        QTest::newRow("frame holding a frame image, in pieces")
+            << L {carrier.left(imageEnd + 10), carrier.mid(imageEnd + 10)} << L {carrier} << QByteArray();
+        QTest::newRow("frame holding a frame image, cut behind it")
+            << L {carrier.left(imageEnd), carrier.mid(imageEnd)} << L {carrier} << QByteArray();
     }
 
-    void skipToNextFrame()
+    void search()
     {
-        QFETCH(QByteArray, buffer);
-        QFETCH(bool, skipped);
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(QList<QByteArray>, taken);
         QFETCH(QByteArray, left);
         KelmPacketCodec codec;
-        codec.rxBuffer = buffer;
-        QCOMPARE(codec.skipToNextFrame(), skipped);
+        const QList<QByteArray> got = take(codec, pieces);
+        QCOMPARE(got.size(), taken.size());
+        for (int i = 0; i < got.size(); ++i)
+            QCOMPARE(got[i].toHex(), taken[i].toHex());
         QCOMPARE(codec.rxBuffer.toHex(), left.toHex());
+    }
+
+    // A long frame behind noise, in the pieces a TCP link delivers: each piece
+    // is searched once, not the whole buffer again on every piece; a frame
+    // arriving in pieces without noise costs no search at all.
+    void searchGoesOnWhereItStopped_data()
+    {
+        QTest::addColumn<QByteArray>("noise");
+        QTest::newRow("no noise") << QByteArray();
+        QTest::newRow("zeros") << kZeros;
+        QTest::newRow("05 00 41") << kShortHead;
+        QTest::newRow("long head") << kLongHead;
+    }
+
+    void searchGoesOnWhereItStopped()
+    {
+        QFETCH(QByteArray, noise);
+        const QByteArray list = longDeviceList();
+        const QByteArray wire = noise + list;
+        KelmPacketCodec codec;
+        QCOMPARE(take(codec, inPieces(wire, 1460)), QList<QByteArray> {list});
+        QVERIFY(codec.rxBuffer.isEmpty());
+        if (noise.isEmpty())
+            QCOMPARE(codec.searchWork(), qint64(0));
+        QVERIFY2(codec.searchWork() <= 3 * wire.size(), qPrintable(QString::number(codec.searchWork())));
+    }
+
+    // Noise that goes on and on is dropped as it is searched, also while a
+    // frame of it waits for its rest, and the frame is still found.
+    void longNoiseIsDroppedAsItGoes()
+    {
+        const QByteArray frame = frameOf(9, QByteArray(60000, 'x'));
+        const QByteArray wire = QByteArray(150000, '\0') + frame;
+        KelmPacketCodec codec;
+        QList<QByteArray> got;
+        int largest = 0;
+        for (const QByteArray &piece : inPieces(wire, 1460)) {
+            got += take(codec, {piece});
+            largest = qMax(largest, codec.rxBuffer.size());
+        }
+        QCOMPARE(got, QList<QByteArray> {frame});
+        QVERIFY2(largest <= 2 * KelmPacketCodec::kMaxFrameSize + 1460, qPrintable(QString::number(largest)));
+    }
+
+    // The search state goes with the bytes: a cleared buffer starts afresh.
+    // Cleared behind the codec's back, that is seen only when less follows.
+    void clearedBufferStartsAfresh_data()
+    {
+        QTest::addColumn<bool>("byCodec");
+        QTest::addColumn<QByteArray>("next");
+        QTest::newRow("cleared through the codec") << true << frameOf(9, QByteArray(100, 'n'));
+        QTest::newRow("cleared behind its back") << false << frameOf(2, "terminal says");
+    }
+
+    void clearedBufferStartsAfresh()
+    {
+        QFETCH(bool, byCodec);
+        QFETCH(QByteArray, next);
+        const QByteArray answer = frameOf(2, "terminal says");
+        KelmPacketCodec codec;
+        QCOMPARE(take(codec, {kZeros + answer.left(10) + QByteArray(40, '\0')}), QList<QByteArray> {});
+        if (byCodec)
+            codec.clearReceived();
+        else
+            codec.rxBuffer.clear();
+        QCOMPARE(take(codec, {next}), QList<QByteArray> {next});
     }
 
     void largestPayloadRoundTrips()

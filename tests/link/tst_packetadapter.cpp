@@ -1,5 +1,6 @@
 // The packet adapter over an injected byte connection: how reads are cut
-// into packets, the partial-frame timer, writes, and what moves with it.
+// into packets, noise in front of them, the partial-frame timer, writes, and
+// what moves with it.
 #include "fakeconnection.h"
 #include "kelmpacketadapter.h"
 #include "kelmpacketcodec.h"
@@ -36,6 +37,8 @@ class TestPacketAdapter : public QObject
 private slots:
     void reads_data();
     void reads();
+    void noiseBeforeFrames_data();
+    void noiseBeforeFrames();
     void partialFrameTimerDropsIt();
     void corruptFrameAfterGoodOne();
     void writeList_data();
@@ -88,6 +91,60 @@ void TestPacketAdapter::reads()
         QCOMPARE(got[1].usefulLoad.size(), 300);
 }
 
+void TestPacketAdapter::noiseBeforeFrames_data()
+{
+    QTest::addColumn<QList<QByteArray>>("chunks");
+    QTest::addColumn<QList<QByteArray>>("payloads");
+    QTest::addColumn<QList<int>>("announcedAfter");
+    QTest::addColumn<int>("badFrameReports");
+    QTest::addColumn<bool>("timerRunning");
+    using L = QList<QByteArray>;
+    const QByteArray zeros(8, '\0');
+    const QByteArray shortHead = QByteArray::fromHex("050041");
+    const QByteArray a = frame(2, "first");
+    const QByteArray b = frame(9, QByteArray(300, 'x'));
+    const QByteArray empty = frame(16, QByteArray());
+    QTest::newRow("zeros, frame") << L {zeros + a} << L {"first"} << QList<int> {1} << 1 << false;
+    QTest::newRow("05 00 41, frame") << L {shortHead + a} << L {"first"} << QList<int> {1} << 1 << false;
+    QTest::newRow("05 00 41, empty frame") << L {shortHead + empty} << L {""} << QList<int> {1} << 0 << false;
+    QTest::newRow("zeros, then frame") << L {zeros, a} << L {"first"} << QList<int> {0, 1} << 1 << false;
+    QTest::newRow("zeros, frame in pieces") << L {zeros + b.left(10), b.mid(10, 100), b.mid(110)}
+                                            << L {QByteArray(300, 'x')} << QList<int> {0, 0, 1} << 1 << false;
+    QTest::newRow("05 00 41, frame in pieces") << L {shortHead + b.left(20), b.mid(20)} << L {QByteArray(300, 'x')}
+                                               << QList<int> {0, 1} << 1 << false;
+    QTest::newRow("noise around a frame") << L {zeros + a + zeros} << L {"first"} << QList<int> {1} << 1 << true;
+    QTest::newRow("noise before each of two frames")
+        << L {zeros + a + shortHead + b} << L {"first", QByteArray(300, 'x')} << QList<int> {1} << 1 << false;
+    // A frame still arriving keeps the frame image in its data as data.
+    const QByteArray carrier = frame(9, QByteArray("data:") + a + QByteArray(100, 't'));
+    QTest::newRow("frame holding a frame image, in pieces")
+        << L {carrier.left(3 + 5 + a.size()), carrier.mid(3 + 5 + a.size())}
+        << L {QByteArray("data:") + a + QByteArray(100, 't')} << QList<int> {0, 1} << 0 << false;
+}
+
+void TestPacketAdapter::noiseBeforeFrames()
+{
+    QFETCH(QList<QByteArray>, chunks);
+    QFETCH(QList<QByteArray>, payloads);
+    QFETCH(QList<int>, announcedAfter);
+    QFETCH(int, badFrameReports);
+    QFETCH(bool, timerRunning);
+    Rig rig;
+    QSignalSpy ready(&rig.adapter, &KelmPacketAdapter::readyPacketsRead);
+    QList<int> errors;
+    connect(&rig.adapter, &KelmPacketAdapter::rxPacketErr, this, [&](UsbErrors_t e) { errors << int(e); });
+    for (int i = 0; i < chunks.size(); ++i) {
+        rig.fake.deliver(chunks[i]);
+        QCOMPARE(ready.count(), announcedAfter[i]);
+    }
+    QCOMPARE(errors, QVector<int>(badFrameReports, int(RecvCrcError)).toList());
+    QCOMPARE(rig.adapter.rxTimer()->isActive(), timerRunning);
+    QList<QByteArray> got;
+    for (const KelmPacket_t &p : rig.adapter.takePackets())
+        got << p.usefulLoad;
+    QCOMPARE(got, payloads);
+}
+
 void TestPacketAdapter::partialFrameTimerDropsIt()
 {
     Rig rig;
@@ -116,8 +173,11 @@ void TestPacketAdapter::corruptFrameAfterGoodOne()
     bad[5] = char(bad[5] ^ 0x10);
     const QByteArray good = frame(2, "third");
     rig.fake.deliver(frame(2, "first") + bad + good);
+    // The good frame behind the bad one is taken; the bad one is still told, after the packets.
     QCOMPARE(order, QList<QString>({"ready", "err 13"}));
-    QCOMPARE(rig.adapter.takePackets().size(), 1);
+    const QList<KelmPacket_t> both = rig.adapter.takePackets();
+    QCOMPARE(both.size(), 2);
+    QCOMPARE(both[1].usefulLoad, QByteArray("third"));
     QVERIFY(!rig.adapter.rxTimer()->isActive());
     rig.fake.deliver(good);
     QCOMPARE(rig.adapter.takePackets().size(), 1);

@@ -54,6 +54,8 @@ private slots:
     void framesAroundConfirmationInOneSegment();
     void noiseBeforeConfirmation_data();
     void noiseBeforeConfirmation();
+    void confirmationBehindNoiseInPieces_data();
+    void confirmationBehindNoiseInPieces();
     void noConfirmation();
     void emptyConfirmation();
     void refusedPortFailsFast();
@@ -150,18 +152,20 @@ void TestTcpConnection::framesAroundConfirmationInOneSegment()
 
 void TestTcpConnection::noiseBeforeConfirmation_data()
 {
-    QTest::addColumn<int>("noiseSize");
-    QTest::newRow("64 bytes") << 64;
-    QTest::newRow("300 bytes") << 300;
+    QTest::addColumn<QByteArray>("noise");
+    QTest::newRow("64 bytes") << SimulatedRelay::noise(64);
+    QTest::newRow("300 bytes") << SimulatedRelay::noise(300);
+    QTest::newRow("8 zero bytes") << QByteArray(8, '\0');
+    QTest::newRow("05 00 41") << QByteArray::fromHex("050041");
 }
 
 // Bytes that are no frame in front of the confirmation do not hide it.
 void TestTcpConnection::noiseBeforeConfirmation()
 {
-    QFETCH(int, noiseSize);
+    QFETCH(QByteArray, noise);
     SimulatedRelay relay;
     QVERIFY(relay.listen());
-    relay.setBeforeConfirmation(SimulatedRelay::noise(noiseSize));
+    relay.setBeforeConfirmation(noise);
     ZkTcpConnection conn;
     conn.setReadTimeout(3000);
     conn.setPortParams(paramsFor(relay.port()));
@@ -170,6 +174,43 @@ void TestTcpConnection::noiseBeforeConfirmation()
     QCOMPARE(conn.findDevice(), uint8_t(0));
     QVERIFY2(t.elapsed() < 1500, "the confirmation behind the noise was lost");
     QVERIFY(conn.isOpen());
+}
+
+void TestTcpConnection::confirmationBehindNoiseInPieces_data()
+{
+    QTest::addColumn<QList<QByteArray>>("pieces");
+    QTest::addColumn<QByteArray>("after");
+    using L = QList<QByteArray>;
+    const QByteArray zeros(8, '\0');
+    const QByteArray shortHead = QByteArray::fromHex("050041");
+    const QByteArray confirm = SimulatedTerminal::frame(15, QByteArray(1, '\0'));
+    const QByteArray answer = SimulatedTerminal::frame(2, "terminal says");
+    QByteArray badProbe = SimulatedTerminal::frame(10, "ping");
+    badProbe[4] = char(badProbe.at(4) ^ 0x20);
+    L byteByByte {shortHead};
+    for (char c : confirm)
+        byteByByte << QByteArray(1, c);
+    QTest::newRow("zeros, confirmation in pieces") << L {zeros + confirm.left(3), confirm.mid(3)} << QByteArray();
+    QTest::newRow("05 00 41, confirmation byte by byte") << byteByByte << QByteArray();
+    QTest::newRow("zeros, then confirmation and an answer") << L {zeros, confirm + answer} << answer;
+    QTest::newRow("05 00 41, confirmation, part of an answer")
+        << L {shortHead + confirm + answer.left(3)} << answer.left(3);
+    QTest::newRow("bad probe, probe, confirmation")
+        << L {badProbe + SimulatedTerminal::frame(10, "ping") + confirm} << QByteArray();
+}
+
+// The confirmation wait's own loop, fed as the server's bytes arrive: the
+// confirmation is taken with the piece that completes it.
+void TestTcpConnection::confirmationBehindNoiseInPieces()
+{
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(QByteArray, after);
+    ZkTcpConnection conn;
+    conn.resetConfirmation();
+    for (int i = 0; i < pieces.size(); ++i)
+        QCOMPARE(conn.takeConfirmation(pieces[i]), i == pieces.size() - 1);
+    QCOMPARE(conn.confirmationPayload(), QByteArray(1, '\0'));
+    QCOMPARE(conn.bytesAfterConfirmation().toHex(), after.toHex());
 }
 
 void TestTcpConnection::noConfirmation()

@@ -38,8 +38,14 @@ struct Harness {
         codec.rxBuffer = out;
         QList<KelmPacket_t> got;
         KelmPacket_t p;
-        while (codec.parseFrame(p.type, p.usefulLoad) == NoError)
-            got << p;
+        // As the link does, go on behind a bad frame.
+        for (;;) {
+            const uint16_t r = codec.parseFrame(p.type, p.usefulLoad);
+            if (r == NoError)
+                got << p;
+            else if (r != RecvCrcError)
+                break;
+        }
         out = codec.rxBuffer;
         return got;
     }

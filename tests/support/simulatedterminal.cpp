@@ -147,7 +147,7 @@ QList<SimRequest> SimulatedTerminal::requestsOfType(uint8_t type) const
 
 void SimulatedTerminal::resetLink()
 {
-    m_codec.rxBuffer.clear();
+    m_codec.clearReceived();
     m_authorised = false;
 }
 
@@ -158,7 +158,9 @@ void SimulatedTerminal::receiveBytes(const QByteArray &bytes)
         KelmPacket_t packet;
         const uint16_t r = m_codec.parseFrame(packet.type, packet.usefulLoad);
         if (r == RecvCrcError) {
+            // The terminal drops all it holds on a bad frame.
             ++m_crcErrors;
+            m_codec.clearReceived();
             return;
         }
         if (r != NoError)
