@@ -4,6 +4,7 @@
 #include "programfixture.h"
 
 #include "connection_window.h"
+#include "devicetyperow.h"
 #include "select_device_dialog.h"
 #include "simulatedrelay.h"
 #include "simulatedterminal.h"
@@ -59,16 +60,30 @@ class TstE2eLinkLost : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Connected, 15000);
     }
 
+    // Builds the window's pages for the terminal's type before the link is up.
+    // The window builds them on the thread that also serves the simulated
+    // terminal: a build at the connect took longer than the USB answer time-out
+    // on a loaded machine, the first poll waited it out, and the program told
+    // the link lost, rightly, before the test's own fault came.
+    static void buildPagesFor(ProgramFixture &p, uint8_t type)
+    {
+        auto *types = p.get<QComboBox>("DevtypeCombo");
+        types->setCurrentIndex(rowOf(type));
+        QCOMPARE(types->currentData().toInt(), int(type));
+    }
+
 private slots:
     void lostDuringTransfer_data()
     {
         QTest::addColumn<bool>("relay");
         QTest::addColumn<Transfer>("transfer");
         QTest::addColumn<bool>("english");
-        // Over the pseudo-terminal a command refused as not connected may still
-        // add its box after the loss; the handler's own report is tested there.
-        QTest::addRow("relay, LOG") << true << LogDownload << false;
-        QTest::addRow("relay, BASE") << true << SettingsRead << false;
+        for (bool relay : {false, true}) {
+            const char *via = relay ? "relay" : "pty";
+            QTest::addRow("%s, LOG", via) << relay << LogDownload << false;
+            QTest::addRow("%s, BASE", via) << relay << SettingsRead << false;
+        }
+        QTest::addRow("pty, LOG, English") << false << LogDownload << true;
         QTest::addRow("relay, BASE, English") << true << SettingsRead << true;
     }
     void lostDuringTransfer()
@@ -83,6 +98,7 @@ private slots:
         terminal.setState(1, QByteArray(1, char(36)));
         terminal.setLog(QByteArray(20000, 'L'));
         p.start();
+        buildPagesFor(p, 36);
         TerminalOnPty pty(&terminal);
         QVERIFY(pty.isValid());
         TerminalPort lister(pty.path());
@@ -112,6 +128,8 @@ private slots:
         // Whatever the worker still reports after the loss has time to arrive.
         QTest::qWait(600);
 
+        // The loss is the test's own, at the transfer's first request.
+        QCOMPARE(terminal.requestCount(8), 1);
         QStringList texts;
         for (const Prompts::Message &m : p.prompts.messages)
             texts << m.text;
