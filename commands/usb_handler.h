@@ -244,6 +244,8 @@ private:
     void breakAllAndWait();
     uint32_t nextRequestId() { return ++requestId; }
     UsbErrors_t linkFailure(UsbErrors_t code);
+    // Tells the window that the link was lost.
+    void reportLoss();
     UsbErrors_t runDeviceCommand(uint8_t code, const QByteArray &args, bool release);
 
     // Dispatch rows of handlingCmd.
@@ -286,6 +288,9 @@ private:
     CmdIrqPermitLevel_t breakLevel = IRQ_NO_BREAK;
     ConfiguratorSettings_t confSettings;
     bool connected = false;
+    // While a transfer runs, a lost link is noted and told by the transfer.
+    bool holdLossReport = false;
+    bool lossHeld = false;
     uint8_t language = 1;
     EStateType shownStateTab = EStateType(0);
     QString firmwareFileName;

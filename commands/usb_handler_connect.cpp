@@ -185,10 +185,21 @@ void usb_handler::disconnectCmd()
 
 void usb_handler::on_device_lost()
 {
+    if (holdLossReport) {
+        lossHeld = lossHeld || connected;
+        connected = false;
+        return;
+    }
     if (connected)
         emit device_disconnected(true);
     emit status_message(tr("Устройство отключено"));
     connected = false;
+}
+
+void usb_handler::reportLoss()
+{
+    emit device_disconnected(true);
+    emit status_message(tr("Устройство отключено"));
 }
 
 void usb_handler::update_server_param(PortParameters_t params)

@@ -47,17 +47,23 @@ void usb_handler::transferCmd(DevCommandsId_t cmd)
         emit status_message(tr("Передача настроек"));
 
     UsbErrors_t r = NoError;
+    // A loss is told once the result is known: the last answer may come in
+    // the same read as the loss, and then the transfer did go through.
+    holdLossReport = true;
     switch (cmd) {
     case CMD_UPDATE_FIRMWARE: r = uploadFirmware(); break;
     case CMD_DOWNLOAD_SETTINGS: r = downloadSettings(); break;
     case CMD_UPLOAD_SETTINGS: r = uploadSettings(); break;
     default: r = downloadLog(); break;
     }
+    holdLossReport = false;
+    const bool lost = lossHeld;
+    lossHeld = false;
     emit bar_percentage(0);
-    // The link was lost meanwhile: the loss has been told once, with the
-    // disconnected state in the status line, and the transfer's own result
-    // would only stack a second box on it and overwrite that state.
-    if (!connected) {
+    // Failed with the link: its own result would only stack a second box on
+    // the lost link's.
+    if (lost && r != NoError) {
+        reportLoss();
         emit unlockGui();
         return;
     }
@@ -97,9 +103,12 @@ void usb_handler::transferCmd(DevCommandsId_t cmd)
     }
     emit status_message(text);
     emit importantMessage(text, icon);
+    // A terminal restarting with new firmware is expected to go.
+    if (lost && cmd != CMD_UPDATE_FIRMWARE)
+        reportLoss();
 
     const bool cancelled = r == OperationCanceled || r == CanceledByDisconnection;
-    if (cmd == CMD_DOWNLOAD_SETTINGS && !cancelled)
+    if (cmd == CMD_DOWNLOAD_SETTINGS && !cancelled && connected)
         handlingCmd(CMD_DOWNLOAD_CAN_INFO, TransfData_t(), IRQ_NO_BREAK);
     emit unlockGui();
 }

@@ -24,8 +24,15 @@ SimulatedRelay::SimulatedRelay(SimulatedTerminal *terminal, QObject *parent)
 {
     connect(m_server, &QTcpServer::newConnection, this, &SimulatedRelay::onNewConnection);
     connect(m_terminal, &SimulatedTerminal::sendBytes, this, [this](const QByteArray &bytes) {
-        if (m_forwarding)
+        if (!m_forwarding)
+            return;
+        if (!m_loseBehindNext) {
             sendToClient(bytes);
+            return;
+        }
+        m_loseBehindNext = false;
+        m_forwarding = false;
+        sendToClient(bytes + SimulatedTerminal::frame(kDeviceLost, QByteArray()));
     });
     connect(m_terminal, &SimulatedTerminal::hangUpRequested, this, &SimulatedRelay::hangUp);
 }

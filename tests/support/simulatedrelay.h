@@ -40,6 +40,9 @@ public:
 
     void sendProbe();
     void sendDeviceLost();
+    // The terminal's next answer goes out with "device lost" right behind it,
+    // in one write, so both arrive in one read.
+    void loseDeviceBehindNextAnswer() { m_loseBehindNext = true; }
     void sendRaw(const QByteArray &bytes);
     // Bytes that are no frame: their head announces a frame far longer than they are.
     static QByteArray noise(int size);
@@ -86,6 +89,7 @@ private:
     QByteArray m_beforeConfirm;
     QByteArray m_afterConfirm;
     bool m_forwarding = false;
+    bool m_loseBehindNext = false;
     QList<Received> m_received;
     QByteArray m_wire;
     qint64 m_sent = 0;

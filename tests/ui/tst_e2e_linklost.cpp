@@ -1,9 +1,11 @@
 // The whole program loses its link in the middle of a transfer, over the
 // pseudo-terminal and behind the relay: the user sees one box that names the
-// lost link, and the status line shows the disconnected state.
+// lost link, and the status line shows the disconnected state. Lost right
+// behind the answer to the last chunk, an upload is still told as done.
 #include "programfixture.h"
 
 #include "connection_window.h"
+#include "devicetyperow.h"
 #include "select_device_dialog.h"
 #include "simulatedrelay.h"
 #include "simulatedterminal.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLinkButton>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -23,7 +26,9 @@
 
 namespace {
 
-enum Transfer { LogDownload, SettingsRead };
+enum Transfer { LogDownload, SettingsRead, FirmwareUpload, SettingsWrite };
+
+const QString LostText = QStringLiteral("Потеряно соединение с устройством, проверьте подключение");
 
 } // namespace
 
@@ -59,16 +64,30 @@ class TstE2eLinkLost : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Connected, 15000);
     }
 
+    // Builds the window's pages for the terminal's type before the link is up.
+    // The window builds them on the thread that also serves the simulated
+    // terminal: a build at the connect took longer than the USB answer time-out
+    // on a loaded machine, the first poll waited it out, and the program told
+    // the link lost, rightly, before the test's own fault came.
+    static void buildPagesFor(ProgramFixture &p, uint8_t type)
+    {
+        auto *types = p.get<QComboBox>("DevtypeCombo");
+        types->setCurrentIndex(rowOf(type));
+        QCOMPARE(types->currentData().toInt(), int(type));
+    }
+
 private slots:
     void lostDuringTransfer_data()
     {
         QTest::addColumn<bool>("relay");
         QTest::addColumn<Transfer>("transfer");
         QTest::addColumn<bool>("english");
-        // Over the pseudo-terminal a command refused as not connected may still
-        // add its box after the loss; the handler's own report is tested there.
-        QTest::addRow("relay, LOG") << true << LogDownload << false;
-        QTest::addRow("relay, BASE") << true << SettingsRead << false;
+        for (bool relay : {false, true}) {
+            const char *via = relay ? "relay" : "pty";
+            QTest::addRow("%s, LOG", via) << relay << LogDownload << false;
+            QTest::addRow("%s, BASE", via) << relay << SettingsRead << false;
+        }
+        QTest::addRow("pty, LOG, English") << false << LogDownload << true;
         QTest::addRow("relay, BASE, English") << true << SettingsRead << true;
     }
     void lostDuringTransfer()
@@ -83,6 +102,7 @@ private slots:
         terminal.setState(1, QByteArray(1, char(36)));
         terminal.setLog(QByteArray(20000, 'L'));
         p.start();
+        buildPagesFor(p, 36);
         TerminalOnPty pty(&terminal);
         QVERIFY(pty.isValid());
         TerminalPort lister(pty.path());
@@ -112,15 +132,88 @@ private slots:
         // Whatever the worker still reports after the loss has time to arrive.
         QTest::qWait(600);
 
+        // The loss is the test's own, at the transfer's first request.
+        QCOMPARE(terminal.requestCount(8), 1);
         QStringList texts;
         for (const Prompts::Message &m : p.prompts.messages)
             texts << m.text;
-        const QString lost = english ? QStringLiteral("The connection to the device is lost, check the connection")
-                                     : QStringLiteral("Потеряно соединение с устройством, проверьте подключение");
+        const QString lost =
+            english ? QStringLiteral("The connection to the device is lost, check the connection") : LostText;
         QVERIFY2(texts == QStringList {lost}, qPrintable(texts.join(QStringLiteral(" | "))));
         QCOMPARE(p.w->statusBar()->currentMessage(),
                  english ? QStringLiteral("Device disconnected") : QStringLiteral("Устройство отключено"));
         QVERIFY(p.connectButton()->isEnabled());
+    }
+
+    // The terminal goes with the answer to the last chunk, "device lost" in the
+    // same read: the upload did go through, and the user is told so.
+    void lostRightBehindTheLastChunk_data()
+    {
+        QTest::addColumn<Transfer>("transfer");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QString>("status");
+        const QString firmware = QStringLiteral("Прошивка успешно загружена - устройство отключено");
+        // The terminal restarts after new firmware: no lost link on top.
+        QTest::newRow("firmware") << FirmwareUpload << QStringList {firmware} << firmware;
+        QTest::newRow("settings") << SettingsWrite << QStringList {QStringLiteral("Настройки переданы"), LostText}
+                                  << QStringLiteral("Устройство отключено");
+    }
+    void lostRightBehindTheLastChunk()
+    {
+        QFETCH(Transfer, transfer);
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, status);
+        ProgramFixture p;
+        SimulatedTerminal terminal;
+        terminal.loadSampleDevice();
+        terminal.setSetting(3251, 0, QByteArray("5807\0", 5));
+        terminal.setSetting(3101, 0, QByteArray::fromHex("3c00e80314"));
+        const QString firmware = p.dir.filePath(QStringLiteral("fw.kbf"));
+        {
+            QFile f(firmware);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(3000, 'F'));
+        }
+        p.start();
+        buildPagesFor(p, 55);
+        TerminalPort lister(QStringLiteral("/dev/null-terminal"));
+        SimulatedRelay server(&terminal);
+        QVERIFY(server.listen());
+        server.setDevices({SimulatedRelay::makeDevice("KELM", "Truck 7")});
+        connectRelay(p, server.port());
+        if (transfer == SettingsWrite) {
+            // Only settings read from this terminal may be written to it.
+            p.get<QCommandLinkButton>("DownloadSettings")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(terminal.requestCount(8) > 0, waitRoom(5000));
+            QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), waitRoom(10000));
+            QCOMPARE(p.prompts.messages.size(), 1);
+            p.prompts.messages.clear();
+        }
+        QCOMPARE(p.prompts.messages.size(), 0);
+
+        QObject::connect(&terminal, &SimulatedTerminal::requestReceived, [&](const SimRequest &r) {
+            if (r.packet.type == 3 && r.chunk == r.chunkCount)
+                server.loseDeviceBehindNextAnswer();
+        });
+        terminal.clearRequests();
+        if (transfer == FirmwareUpload) {
+            p.prompts.files.enqueue(firmware);
+            p.get<QPushButton>("UpdateFirmware")->click();
+        } else {
+            p.get<QPushButton>("UploadSettings")->click();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), Disconnected, waitRoom(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), waitRoom(5000));
+        // Whatever the worker still reports after the loss has time to arrive.
+        QTest::qWait(600);
+
+        QVERIFY(terminal.requestCount(3) > 1);
+        QCOMPARE(terminal.uploadCount(transfer == FirmwareUpload ? "FIRMWARE" : "SETTINGS"), 1);
+        QStringList texts;
+        for (const Prompts::Message &m : p.prompts.messages)
+            texts << m.text;
+        QVERIFY2(texts == boxes, qPrintable(texts.join(QStringLiteral(" | "))));
+        QCOMPARE(p.w->statusBar()->currentMessage(), status);
     }
 };
 

@@ -1,0 +1,177 @@
+// The link goes in the same read as an answer of a transfer: behind the
+// relay the "device lost" frame follows the answer, over the USB port the
+// port's error is handled in the same pass. A transfer whose last answer came
+// is told as done, and the loss as well unless it is the restart after new
+// firmware; one that the loss broke off is told only as the lost link.
+#include "fakeconnection.h"
+#include "handlerrig.h"
+
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+enum Transfer { FirmwareUpload, SettingsUpload, SettingsDownload, LogDownload };
+
+bool isUpload(Transfer t)
+{
+    return t == FirmwareUpload || t == SettingsUpload;
+}
+
+QString successText(Transfer t)
+{
+    switch (t) {
+    case FirmwareUpload: return QStringLiteral("Прошивка успешно загружена - устройство отключено");
+    case SettingsUpload: return QStringLiteral("Настройки переданы");
+    case SettingsDownload: return QStringLiteral("Настройки загружены");
+    case LogDownload: return QStringLiteral("LOG файл успешно загружен");
+    }
+    return QString();
+}
+
+// Gives the terminal a value for every setting of the connected type, so
+// that its "BASE" takes several requests.
+void fillTerminalSettings(SimulatedTerminal &terminal, QMutex &mutex)
+{
+    QMutexLocker lock(&mutex);
+    for (uint16_t p = 0; p < 1024; ++p) {
+        uint16_t id = 0;
+        uint16_t index = 0;
+        uint8_t *storage = nullptr;
+        const int16_t size = System.Get_setting(p, &id, &index, &storage);
+        if (size == 0)
+            break;
+        if (size > 0)
+            terminal.setSetting(id, index, QByteArray(size, char(p & 0x7F)));
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Transfer)
+
+class TstTransfersLostLink : public QObject {
+    Q_OBJECT
+private slots:
+    void lostInTheSameReadAsAnAnswer_data()
+    {
+        QTest::addColumn<bool>("relay");
+        QTest::addColumn<Transfer>("transfer");
+        QTest::addColumn<bool>("behindLast");
+        const QList<QPair<const char *, Transfer>> transfers = {{"FIRMWARE", FirmwareUpload},
+                                                                {"SETTINGS", SettingsUpload},
+                                                                {"BASE", SettingsDownload},
+                                                                {"LOG", LogDownload}};
+        for (bool relay : {true, false}) {
+            for (const auto &t : transfers) {
+                const char *via = relay ? "relay" : "USB";
+                QTest::addRow("%s, %s, behind the last answer", via, t.first) << relay << t.second << true;
+                QTest::addRow("%s, %s, behind the first answer", via, t.first) << relay << t.second << false;
+            }
+        }
+    }
+    void lostInTheSameReadAsAnAnswer()
+    {
+        QFETCH(bool, relay);
+        QFETCH(Transfer, transfer);
+        QFETCH(bool, behindLast);
+        // Outlives the handler, which keeps it as its USB connection.
+        FakeConnection usb;
+        HandlerRig rig;
+        // A type with a CAN processor: a settings read asks for its information afterwards.
+        rig.term->setState(1, QByteArray(1, char(36)));
+        rig.term->setLog(QByteArray(3000, 'L'));
+        usb.m_readTimeout = 1500;
+        bool loseOnUsb = false;
+        if (!relay) {
+            // The port's error handled in the same pass as the answer, as a real
+            // port does it: closed first, then told.
+            QObject::disconnect(rig.term, nullptr, rig.pty->pty(), nullptr);
+            usb.onWrite = [&](const QByteArray &bytes) { rig.term->receiveBytes(bytes); };
+            QObject::connect(rig.term, &SimulatedTerminal::sendBytes, rig.handler, [&](const QByteArray &bytes) {
+                const bool lose = loseOnUsb;
+                loseOnUsb = false;
+                QTimer::singleShot(0, rig.handler, [&usb, bytes, lose] {
+                    usb.deliver(bytes);
+                    if (!lose)
+                        return;
+                    usb.close(false);
+                    usb.event()->linkLostEvent();
+                });
+            });
+            rig.handler->handlerPort()->adapter()->switcher()->installConnection(1, &usb);
+        }
+        QVERIFY(relay ? rig.connectRelay() : rig.connectUsb());
+
+        fillTerminalSettings(*rig.term, rig.mutex);
+        bool armed = false;
+        QObject::connect(rig.term, &SimulatedTerminal::requestReceived, rig.handler, [&](const SimRequest &r) {
+            if (armed || (r.packet.type != 3 && r.packet.type != 8))
+                return;
+            // A download asks for the size at position 0 first and ends there.
+            const bool last = r.packet.type == 3 ? r.chunk == r.chunkCount
+                                                 : r.position == 0 && rig.term->requestCount(8) > 1;
+            if (behindLast && !last)
+                return;
+            armed = true;
+            if (relay)
+                rig.relay->loseDeviceBehindNextAnswer();
+            else
+                loseOnUsb = true;
+        });
+        rig.term->clearRequests();
+        rig.log->clear();
+
+        QTemporaryDir dir;
+        switch (transfer) {
+        case FirmwareUpload: {
+            const QString path = dir.filePath(QStringLiteral("fw.kbf"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(3000, 'F'));
+            f.close();
+            rig.handler->update_firmware(path);
+            break;
+        }
+        case SettingsUpload: rig.handler->on_upload_settings(); break;
+        case SettingsDownload: rig.handler->on_download_settings(); break;
+        case LogDownload: rig.handler->on_download_log(); break;
+        }
+        QVERIFY(armed);
+
+        const SignalLog &log = *rig.log;
+        QVERIFY(!rig.handler->isConnected());
+        QCOMPARE(log.count("unlock"), 1);
+        QCOMPARE(log.count("discon"), 0);
+        const QStringList boxes = log.withPrefix("box:");
+        if (!behindLast) {
+            QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
+            if (isUpload(transfer))
+                QCOMPARE(rig.term->uploadCount(transfer == FirmwareUpload ? "FIRMWARE" : "SETTINGS"), 0);
+            QCOMPARE(log.count("disconnected:lost"), 1);
+            QCOMPARE(log.withPrefix("status:").last(), QStringLiteral("status:Устройство отключено"));
+            return;
+        }
+        // The transfers here take more than one request: the last is not the first.
+        QVERIFY(rig.term->requestCount(isUpload(transfer) ? 3 : 8) > 1);
+        QCOMPARE(boxes, QStringList {"box:info:" + successText(transfer)});
+        if (transfer == FirmwareUpload) {
+            // The restart after new firmware is expected: no lost link.
+            QCOMPARE(log.count("disconnected:lost"), 0);
+            QCOMPARE(log.count("disconnected"), 1);
+            QCOMPARE(log.withPrefix("status:").last(), "status:" + successText(transfer));
+            QCOMPARE(rig.term->uploadCount("FIRMWARE"), 1);
+            return;
+        }
+        QCOMPARE(log.count("disconnected:lost"), 1);
+        QVERIFY(log.events.indexOf("disconnected:lost") > log.events.indexOf(boxes[0]));
+        QCOMPARE(log.withPrefix("status:").last(), QStringLiteral("status:Устройство отключено"));
+        if (transfer == SettingsUpload)
+            QCOMPARE(rig.term->uploadCount("SETTINGS"), 1);
+        if (transfer == SettingsDownload)
+            QCOMPARE(log.count("settings"), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstTransfersLostLink)
+#include "tst_transfers_lostlink.moc"
