@@ -88,7 +88,7 @@ struct Rig {
     {
         fake.clearWritten();
         KelmPacketCodec codec;
-        codec.rxBuffer = written;
+        codec.appendReceived(written);
         uint8_t type = 0;
         QByteArray request;
         if (codec.parseFrame(type, request) != NoError || request.size() < 16 || script.done())

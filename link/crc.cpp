@@ -126,6 +126,51 @@ uint32_t crc32_calc(const void *data, uint32_t length)
     return crc32_final(crc32_update(crc32_init(), data, length));
 }
 
+namespace {
+
+// Product of two polynomials modulo the CRC-32 polynomial, both in the
+// reflected form the table uses (bit 31 is x^0).
+uint32_t multiplyModPoly(uint32_t a, uint32_t b)
+{
+    uint32_t product = 0;
+    for (uint32_t bit = 0x80000000u; bit != 0; bit >>= 1) {
+        if (a & bit)
+            product ^= b;
+        b = (b & 1) ? (b >> 1) ^ 0xEDB88320u : b >> 1;
+    }
+    return product;
+}
+
+// x^(2^k) modulo the polynomial for k = 0..31.
+std::array<uint32_t, 32> makeXPow2Table()
+{
+    std::array<uint32_t, 32> t{};
+    t[0] = 0x40000000u;
+    for (int k = 1; k < 32; ++k)
+        t[k] = multiplyModPoly(t[k - 1], t[k - 1]);
+    return t;
+}
+
+// x^(8 * bytes) modulo the polynomial: what appending that many zero bytes
+// multiplies a CRC by.
+uint32_t xPowBytes(uint32_t bytes)
+{
+    static const std::array<uint32_t, 32> xPow2 = makeXPow2Table();
+    uint32_t p = 0x80000000u;
+    for (int k = 3; bytes != 0; bytes >>= 1, ++k) {
+        if (bytes & 1)
+            p = multiplyModPoly(xPow2[k & 31], p);
+    }
+    return p;
+}
+
+} // namespace
+
+uint32_t crc32_combine(uint32_t crcA, uint32_t crcB, uint32_t lengthB)
+{
+    return multiplyModPoly(xPowBytes(lengthB), crcA) ^ crcB;
+}
+
 uint32_t bit_reverse32(uint32_t value)
 {
     uint32_t r = 0;

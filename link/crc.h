@@ -10,6 +10,9 @@ uint32_t crc32_calc(const void *data, uint32_t length);
 uint32_t crc32_init();
 uint32_t crc32_update(uint32_t crc, const void *data, uint32_t length);
 uint32_t crc32_final(uint32_t crc);
+// The CRC-32 of A followed by B, from crc32_calc of A, of B and B's length,
+// without reading the bytes: a few hundred steps, whatever the length.
+uint32_t crc32_combine(uint32_t crcA, uint32_t crcB, uint32_t lengthB);
 
 // The same CRC-32 computed bit by bit with the non-reflected polynomial.
 uint32_t crc32_bitwise_init();

@@ -170,39 +170,25 @@ void KelmPacketAdapter::restartRxTimer()
 
 void KelmPacketAdapter::onReadyDataRead()
 {
-    m_codec.rxBuffer.append(m_switcher->readAll());
-    // A bad frame is told after the packets of this read: the codec goes on behind it.
-    bool badFrame = false;
-    for (;;) {
-        KelmPacket_t packet;
-        const uint16_t result = m_codec.parseFrame(packet.type, packet.usefulLoad);
-        if (result == NoError) {
-            m_packets.append(packet);
-            if (!m_codec.rxBuffer.isEmpty()) {
-                restartRxTimer();
-                continue;
-            }
-            m_rxTimer->stop();
-            break;
-        }
-        if (result == RecvCrcError) {
-            badFrame = true;
-            continue;
-        }
-        if (result == RecvNotEnoughBytes) {
-            restartRxTimer();
-            break;
-        }
+    const QByteArray bytes = m_switcher->readAll();
+    if (bytes.isEmpty() && m_codec.receivedSize() == 0) {
         m_rxTimer->stop();
-        m_codec.clearReceived();
-        if (!m_packets.isEmpty())
-            emit readyPacketsRead();
-        emit rxPacketErr(UsbErrors_t(result));
+        emit rxPacketErr(NoAnswer);
         return;
     }
+    m_codec.appendReceived(bytes);
+    // A bad frame is told after the packets of this read: the codec goes on behind it.
+    const KelmPacketCodec::Taken taken = m_codec.takeFrames([this](const KelmPacket_t &packet) {
+        m_packets.append(packet);
+        return true;
+    });
+    if (m_codec.receivedSize() > 0)
+        restartRxTimer();
+    else
+        m_rxTimer->stop();
     if (!m_packets.isEmpty())
         emit readyPacketsRead();
-    if (badFrame)
+    if (taken.badFrames > 0)
         emit rxPacketErr(RecvCrcError);
 }
 

@@ -25,140 +25,179 @@ void KelmPacketCodec::buildFrame(uint8_t type, const QByteArray &payload)
     appendLe32(txFrame, crc);
 }
 
-uint16_t KelmPacketCodec::parseFrame(uint8_t &type, QByteArray &payload)
+void KelmPacketCodec::appendReceived(const QByteArray &bytes)
 {
-    payload.clear();
-    if (m_searching && rxBuffer.size() < m_seenSize)
-        forgetSearch();
-    if (rxBuffer.isEmpty()) {
-        forgetSearch();
-        return NoAnswer;
+    if (bytes.isEmpty())
+        return;
+    compact();
+    m_rx.append(bytes);
+    m_crcs.reserve(size_t(m_rx.size()) + 1);
+    uint32_t reg = ~m_crcs.back();
+    const char *p = bytes.constData();
+    for (int i = 0; i < bytes.size(); ++i) {
+        reg = crc32_update(reg, p + i, 1);
+        m_crcs.push_back(~reg);
     }
-    if (!m_headRejected) {
-        const uint16_t head = takeHead(type, payload);
-        if (head == NoError) {
-            forgetSearch();
-            return NoError;
-        }
-        if (head == RecvCrcError) {
-            m_searching = true;
-            m_headRejected = true;
-            m_seenSize = rxBuffer.size();
-            return RecvCrcError;
-        }
-        // A head of a packet type may be a long frame still arriving: wait for it.
-        if (!m_searching && (rxBuffer.size() < 3 || isPacketType(readU8(rxBuffer, 2))))
-            return RecvNotEnoughBytes;
-        m_searching = true;
-    }
-    const bool found = findNextFrame();
-    m_seenSize = rxBuffer.size();
-    if (!found)
-        return RecvNotEnoughBytes;
-    forgetSearch();
-    return takeHead(type, payload);
 }
 
 void KelmPacketCodec::clearReceived()
 {
-    rxBuffer.clear();
+    m_rx.clear();
+    m_front = 0;
+    m_crcs.assign(1, 0);
     forgetSearch();
 }
 
-uint16_t KelmPacketCodec::takeHead(uint8_t &type, QByteArray &payload)
+QByteArray KelmPacketCodec::received() const
 {
-    if (rxBuffer.size() < kFrameOverhead)
+    return m_rx.mid(m_front);
+}
+
+uint16_t KelmPacketCodec::parseFrame(uint8_t &type, QByteArray &payload)
+{
+    payload.clear();
+    if (receivedSize() == 0) {
+        clearReceived();
+        return NoAnswer;
+    }
+    if (m_frontState == Front::MayBeFrame) {
+        const Check front = checkAt(m_front);
+        if (front == Check::Good) {
+            takeFront(type, payload);
+            return NoError;
+        }
+        if (front == Check::Bad) {
+            m_frontState = Front::Rejected;
+            return RecvCrcError;
+        }
+    }
+    const int found = findBehindFront();
+    if (found < 0) {
+        dropNoiseFront();
         return RecvNotEnoughBytes;
-    const int length = readLe16(rxBuffer, 0);
-    type = readU8(rxBuffer, 2);
-    if (rxBuffer.size() < length + kFrameOverhead)
-        return RecvNotEnoughBytes;
-    payload = rxBuffer.mid(3, length);
-    const uint32_t received = readLe32(rxBuffer, 3 + length);
-    const uint32_t computed = crc32_calc(rxBuffer.constData(), uint32_t(length + 3));
-    if (received != computed)
-        return RecvCrcError;
-    rxBuffer.remove(0, length + kFrameOverhead);
+    }
+    m_front = found;
+    takeFront(type, payload);
     return NoError;
 }
 
-bool KelmPacketCodec::wholeFrameAt(int at)
+KelmPacketCodec::Taken KelmPacketCodec::takeFrames(const std::function<bool(const KelmPacket_t &)> &sink,
+                                                  BadFrames badFrames)
 {
-    const int length = readLe16(rxBuffer, at);
-    if (at + length + kFrameOverhead > rxBuffer.size())
-        return false;
-    m_searchWork += length + 3;
-    const uint32_t received = readLe32(rxBuffer, at + 3 + length);
-    return crc32_calc(rxBuffer.constData() + at, uint32_t(length + 3)) == received;
+    Taken taken;
+    for (;;) {
+        KelmPacket_t packet;
+        const uint16_t result = parseFrame(packet.type, packet.usefulLoad);
+        if (result == RecvCrcError) {
+            ++taken.badFrames;
+            if (badFrames == StopAtBadFrame)
+                return taken;
+            continue;
+        }
+        if (result != NoError)
+            return taken;
+        ++taken.frames;
+        if (!sink(packet))
+            return taken;
+    }
 }
 
-bool KelmPacketCodec::findNextFrame()
+int KelmPacketCodec::frameEnd(int at) const
 {
-    const auto endsLater = [](const Candidate &a, const Candidate &b) { return a.end > b.end; };
-    const int size = rxBuffer.size();
-    int found = -1;
-    // Frames seen earlier that are whole now come before any new position.
+    return at + readLe16(m_rx, at) + kFrameOverhead;
+}
+
+KelmPacketCodec::Check KelmPacketCodec::checkAt(int at) const
+{
+    if (at + kFrameOverhead > m_rx.size())
+        return Check::Incomplete;
+    const int end = frameEnd(at);
+    if (end > m_rx.size())
+        return Check::Incomplete;
+    const int crcAt = end - 4;
+    const uint32_t computed = m_crcs[size_t(crcAt)] ^ crc32_combine(m_crcs[size_t(at)], 0, uint32_t(crcAt - at));
+    return readLe32(m_rx, crcAt) == computed ? Check::Good : Check::Bad;
+}
+
+void KelmPacketCodec::takeFront(uint8_t &type, QByteArray &payload)
+{
+    const int length = readLe16(m_rx, m_front);
+    type = readU8(m_rx, m_front + 2);
+    payload = m_rx.mid(m_front + 3, length);
+    m_front += length + kFrameOverhead;
+    forgetSearch();
+    if (m_front == m_rx.size())
+        clearReceived();
+}
+
+int KelmPacketCodec::findBehindFront()
+{
+    const auto later = [](const Candidate &a, const Candidate &b) { return a.end > b.end; };
+    const int size = m_rx.size();
+    // Frames seen earlier that are whole now lie before any new position.
     std::vector<int> ready;
     while (!m_waiting.empty() && m_waiting.front().end <= size) {
-        std::pop_heap(m_waiting.begin(), m_waiting.end(), endsLater);
+        std::pop_heap(m_waiting.begin(), m_waiting.end(), later);
         ready.push_back(m_waiting.back().at);
         m_waiting.pop_back();
     }
     std::sort(ready.begin(), ready.end());
     for (int at : ready) {
         ++m_searchWork;
-        if (wholeFrameAt(at)) {
-            found = at;
-            break;
-        }
+        if (checkAt(at) == Check::Good)
+            return at;
     }
-    // Only positions of a packet type pay for a CRC.
-    for (; found < 0 && m_next + 3 <= size; ++m_next) {
+    if (m_next <= m_front)
+        m_next = m_front + 1;
+    for (; m_next + 3 <= size; ++m_next) {
         ++m_searchWork;
         const int at = m_next;
-        if (!isPacketType(readU8(rxBuffer, at + 2)))
+        if (!isPacketType(readU8(m_rx, at + 2)))
             continue;
-        const int end = at + readLe16(rxBuffer, at) + kFrameOverhead;
-        if (end > size) {
-            m_waiting.push_back({end, at});
-            std::push_heap(m_waiting.begin(), m_waiting.end(), endsLater);
+        if (frameEnd(at) > size) {
+            m_waiting.push_back({frameEnd(at), at});
+            std::push_heap(m_waiting.begin(), m_waiting.end(), later);
             continue;
         }
-        if (wholeFrameAt(at))
-            found = at;
+        ++m_searchWork;
+        if (checkAt(at) == Check::Good)
+            return at;
     }
-    if (found < 0) {
-        dropSearchedFront();
-        return false;
-    }
-    rxBuffer.remove(0, found);
-    return true;
+    return -1;
 }
 
-void KelmPacketCodec::dropSearchedFront()
+void KelmPacketCodec::dropNoiseFront()
 {
-    // Every frame that starts this far back would be whole by now and has been
-    // looked at: noise that goes on and on must not grow the buffer without end.
-    const int size = rxBuffer.size();
-    if (size <= 2 * kMaxFrameSize)
+    // A frame that starts this far back would be whole by now and has been
+    // checked: noise that goes on and on must not grow the buffer without end.
+    const int keepFrom = m_rx.size() - kMaxFrameSize;
+    if (keepFrom - m_front <= kMaxFrameSize)
         return;
-    const int cut = size - kMaxFrameSize;
-    rxBuffer.remove(0, cut);
+    m_front = keepFrom;
+    m_frontState = Front::Rejected;
+}
+
+void KelmPacketCodec::forgetSearch()
+{
+    m_frontState = Front::MayBeFrame;
+    m_next = m_front + 1;
+    m_waiting.clear();
+}
+
+void KelmPacketCodec::compact()
+{
+    // Dropping the front costs what is kept: only once at least as much is gone.
+    if (m_front == 0 || m_front < m_rx.size() - m_front)
+        return;
+    const int cut = m_front;
+    m_rx.remove(0, cut);
+    m_crcs.erase(m_crcs.begin(), m_crcs.begin() + cut);
+    m_front = 0;
     m_next -= cut;
     for (Candidate &c : m_waiting) {
         c.at -= cut;
         c.end -= cut;
     }
-    m_headRejected = true;
-}
-
-void KelmPacketCodec::forgetSearch()
-{
-    m_searching = false;
-    m_headRejected = false;
-    m_next = 1;
-    m_seenSize = 0;
-    m_waiting.clear();
 }
 
 int KelmPacketCodec::getSizeOfPacket(uint16_t payloadLength)

@@ -1,10 +1,24 @@
-// Builds one frame (u16 length, type, payload, CRC-32) and takes one frame off
-// the front of a receive buffer, behind noise too; the owner fills the buffers
-// and clears the receive buffer through clearReceived.
+// Builds one frame (u16 length, type, payload, CRC-32) and takes the whole
+// frames off the bytes received, behind noise too.
+//
+// A frame is taken where it lies whole with a good CRC: at the front, or, when
+// the front is no whole good frame, at the earliest position behind it that
+// holds one of a packet type (1 to 16). So any stray bytes in front of an
+// answer cost nothing once the answer is whole. The trade: a frame still
+// arriving whose data hold the whole image of a frame of a packet type, CRC
+// and all, is cut at that image; no answer the program receives carries one.
+//
+// Each received byte is looked at once, and a position whose type byte is a
+// packet type pays one CRC check, made from two prefix CRCs without reading
+// its frame again, once its end has arrived: any stream is parsed in time
+// linear in its bytes.
 #pragma once
+
+#include "kelmpacket.h"
 
 #include <QByteArray>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class KelmPacketCodec {
@@ -12,21 +26,33 @@ public:
     // Appends one frame; callers clear txFrame first so that it holds exactly one.
     void buildFrame(uint8_t type, const QByteArray &payload);
 
-    // NoAnswer (empty buffer), RecvNotEnoughBytes (no whole frame yet, buffer
-    // kept), RecvCrcError (the head is no frame; call again: the next call looks
-    // for a whole frame behind it) or NoError (frame removed from the front).
-    // A head of no packet type is searched behind as well; one of a packet type
-    // may be a frame still arriving and is not, so a frame image in its data
-    // stays data.
-    // The outputs are meant to be used with NoError only.
+    void appendReceived(const QByteArray &bytes);
+    // Empties the receive buffer together with the search state.
+    void clearReceived();
+    // The bytes received and not taken as frames yet.
+    QByteArray received() const;
+    int receivedSize() const { return m_rx.size() - m_front; }
+
+    // Takes at most one frame. NoAnswer (nothing buffered), RecvNotEnoughBytes
+    // (no whole frame yet, the bytes kept), RecvCrcError (the front is a whole
+    // frame with a bad CRC; the next call looks behind it) or NoError (the frame
+    // is taken, and any bytes in front of it dropped). The outputs are meant to
+    // be used with NoError only.
     uint16_t parseFrame(uint8_t &type, QByteArray &payload);
 
-    // Empties rxBuffer together with the search state; owners clear it this way.
-    void clearReceived();
+    enum BadFrames { GoOnBehindBadFrames, StopAtBadFrame };
+    struct Taken {
+        int frames = 0;
+        int badFrames = 0;
+    };
+    // Hands the whole frames out in order to `sink`, which returns false to stop
+    // taking (the rest stays buffered); a frame with a bad CRC is counted, and
+    // with StopAtBadFrame ends the taking there.
+    Taken takeFrames(const std::function<bool(const KelmPacket_t &)> &sink,
+                     BadFrames badFrames = GoOnBehindBadFrames);
 
-    // Bytes looked at while searching behind noise: one per position tried plus
-    // those run through the CRC. The search goes on where the last call left it,
-    // so this grows with the bytes received, not with their square.
+    // Positions looked at while searching behind the front plus the CRC checks
+    // made there: never more than twice the bytes received.
     qint64 searchWork() const { return m_searchWork; }
 
     static int getSizeOfPacket(uint16_t payloadLength);
@@ -38,29 +64,38 @@ public:
     static constexpr uint8_t kLastPacketType = 16;
 
     QByteArray txFrame;
-    QByteArray rxBuffer;
 
 private:
-    // A position whose type byte is a packet type but whose frame is not whole yet.
+    enum class Front {
+        // The front may be a frame still arriving: it is checked as its bytes come.
+        MayBeFrame,
+        // The front failed its CRC: only a frame behind it can be taken.
+        Rejected,
+    };
+    enum class Check { Incomplete, Good, Bad };
+    // A position of a packet type whose frame was not whole yet.
     struct Candidate {
         int end;
         int at;
     };
 
-    uint16_t takeHead(uint8_t &type, QByteArray &payload);
-    bool wholeFrameAt(int at);
-    bool findNextFrame();
-    void dropSearchedFront();
+    int frameEnd(int at) const;
+    Check checkAt(int at) const;
+    void takeFront(uint8_t &type, QByteArray &payload);
+    int findBehindFront();
+    void dropNoiseFront();
     void forgetSearch();
+    void compact();
 
-    // The head is no frame (bad CRC) or of no packet type: frames are looked for behind it.
-    bool m_searching = false;
-    // The head failed its CRC, so only a frame behind it can be taken.
-    bool m_headRejected = false;
-    // The first position the search has not looked at yet.
+    // Received bytes; those before m_front are taken or dropped already.
+    QByteArray m_rx;
+    int m_front = 0;
+    // m_crcs[i]: the CRC-32 of every byte received since the last clear up to
+    // m_rx[i]; two of them give the CRC of the bytes between.
+    std::vector<uint32_t> m_crcs {0};
+    Front m_frontState = Front::MayBeFrame;
+    // The first position behind the front the search has not looked at yet.
     int m_next = 1;
-    // rxBuffer's size at the last call: a smaller one was cleared behind our back.
-    int m_seenSize = 0;
     // A heap, earliest end first: each is checked once, when its frame is whole.
     std::vector<Candidate> m_waiting;
     qint64 m_searchWork = 0;

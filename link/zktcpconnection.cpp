@@ -291,26 +291,25 @@ void ZkTcpConnection::onReadyRead()
 
 bool ZkTcpConnection::takeConfirmation(const QByteArray &bytes)
 {
-    // Several frames may share one read: take every complete one, and keep
-    // what follows the confirmation for the packet adapter.
-    m_codec.rxBuffer.append(bytes);
-    for (;;) {
-        const uint16_t result = m_codec.parseFrame(m_rxType, m_rxPayload);
-        // The codec looks for the confirmation behind a bad frame on the next call.
-        if (result == RecvCrcError)
-            continue;
-        if (result != NoError)
-            return false;
-        if (m_rxType != PKT_RELAY_CONNECT_RESULT && m_rxType != PKT_AUTH_ANSWER)
-            continue;
-        m_confirmed = true;
-        m_confirmPayload = m_rxPayload;
-        m_pending = m_codec.rxBuffer;
-        m_codec.clearReceived();
-        m_session->closeSession(RequestAnswerSession::CONNECT_CONFIRM_SESSION);
-        emit m_session->onCloseSession(RequestAnswerSession::CONNECT_CONFIRM_SESSION);
-        return true;
-    }
+    // Several frames may share one read: the confirmation is the first frame of
+    // its types, and what follows it is kept for the packet adapter.
+    m_codec.appendReceived(bytes);
+    bool taken = false;
+    m_codec.takeFrames([this, &taken](const KelmPacket_t &packet) {
+        if (packet.type != PKT_RELAY_CONNECT_RESULT && packet.type != PKT_AUTH_ANSWER)
+            return true;
+        taken = true;
+        m_confirmPayload = packet.usefulLoad;
+        return false;
+    });
+    if (!taken)
+        return false;
+    m_confirmed = true;
+    m_pending = m_codec.received();
+    m_codec.clearReceived();
+    m_session->closeSession(RequestAnswerSession::CONNECT_CONFIRM_SESSION);
+    emit m_session->onCloseSession(RequestAnswerSession::CONNECT_CONFIRM_SESSION);
+    return true;
 }
 
 void ZkTcpConnection::resetConfirmation()

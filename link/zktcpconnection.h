@@ -61,8 +61,6 @@ private:
     // The server closed or reset the socket.
     void onSocketGone();
 
-    uint8_t m_rxType = 0;
-    QByteArray m_rxPayload;
     KelmPacketCodec m_codec;
     RequestAnswerSession *m_session = nullptr;
     QString m_ownError;

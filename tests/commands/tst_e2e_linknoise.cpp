@@ -1,6 +1,7 @@
 // Bytes that are no frame on the line, over the pseudo-terminal and behind the
-// relay, while idle and in the middle of a transfer: the link drops them and the
-// command after them goes through well within its answer time-out.
+// relay, while idle, during the connect and in the middle of a transfer: the
+// link drops them and the command after them goes through well within its
+// answer time-out.
 #include "handlerrig.h"
 
 #include <QElapsedTimer>
@@ -13,7 +14,7 @@ namespace {
 constexpr int kUsbTimeoutMs = 4000;
 constexpr int kRelayTimeoutMs = 8000;
 
-enum Moment { Idle, DuringLog, DuringBase };
+enum Moment { Idle, DuringConnect, DuringLog, DuringBase };
 
 } // namespace
 
@@ -28,12 +29,16 @@ private slots:
         QTest::addColumn<Moment>("moment");
         QTest::addColumn<QByteArray>("noise");
         const QList<QPair<const char *, Moment>> moments = {
-            {"idle", Idle}, {"during LOG", DuringLog}, {"during BASE", DuringBase}};
-        // Heads that announce more than follows, and short ones whose frame is whole at once.
+            {"idle", Idle}, {"during the connect", DuringConnect}, {"during LOG", DuringLog}, {"during BASE", DuringBase}};
+        // Runs of any byte value, short heads whose frame is whole at once, and
+        // stray bytes that turn the answer's length into the head of a long frame.
         const QList<QPair<const char *, QByteArray>> noises = {{"64 bytes", SimulatedRelay::noise(64)},
                                                                {"300 bytes", SimulatedRelay::noise(300)},
                                                                {"8 zero bytes", QByteArray(8, '\0')},
-                                                               {"05 00 41", QByteArray::fromHex("050041")}};
+                                                               {"05 00 41", QByteArray::fromHex("050041")},
+                                                               {"00", QByteArray(1, '\0')},
+                                                               {"FF", QByteArray(1, '\xff')},
+                                                               {"37 A2 03", QByteArray::fromHex("37a203")}};
         for (bool relay : {false, true})
             for (const auto &m : moments)
                 for (const auto &n : noises)
@@ -51,22 +56,41 @@ private slots:
         rig.usb->setReadTimeout(kUsbTimeoutMs);
         rig.handler->handlerPort()->adapter()->setRxTimeout(kUsbTimeoutMs);
         QVERIFY(rig.pty->isValid());
-        QVERIFY(relay ? rig.connectRelay() : rig.connectUsb());
-        rig.term->setLog(QByteArray(3000, 'L'));
         const int timeoutMs = relay ? kRelayTimeoutMs : kUsbTimeoutMs;
-
         auto inject = [&] {
             if (relay)
                 rig.relay->sendRaw(noise);
             else
                 rig.term->sendRaw(noise);
         };
+        // During the connect the noise goes before the relay's confirmation and
+        // before the terminal's first answer.
+        QMetaObject::Connection connecting;
+        if (moment == DuringConnect) {
+            if (relay) {
+                rig.relayParams();
+                rig.relay->setBeforeConfirmation(noise);
+            }
+            connecting = QObject::connect(rig.term, &SimulatedTerminal::requestReceived, [&](const SimRequest &) {
+                QObject::disconnect(connecting);
+                inject();
+            });
+        }
+        QElapsedTimer connectTime;
+        connectTime.start();
+        QVERIFY(relay ? rig.connectRelay() : rig.connectUsb());
+        QVERIFY2(connectTime.elapsed() < timeoutMs / 2, qPrintable(QString::number(connectTime.elapsed())));
+        QObject::disconnect(connecting);
+        if (relay)
+            rig.relay->setBeforeConfirmation(QByteArray());
+        rig.term->setLog(QByteArray(3000, 'L'));
+
         // During a transfer the noise goes out just before the answer to its first chunk.
         QMetaObject::Connection during;
         if (moment == Idle) {
             inject();
             QTest::qWait(50);
-        } else {
+        } else if (moment != DuringConnect) {
             during = QObject::connect(rig.term, &SimulatedTerminal::requestReceived, [&](const SimRequest &r) {
                 if (r.packet.type == 8 && rig.term->requestCount(8) == 1)
                     inject();

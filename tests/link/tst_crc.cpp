@@ -94,6 +94,30 @@ private slots:
                  crc16_ccitt_calc(data.constData(), uint16_t(size)));
     }
 
+    // The frame search checks a candidate from the CRCs of two prefixes.
+    void crc32CombineAgrees_data()
+    {
+        QTest::addColumn<int>("sizeA");
+        QTest::addColumn<int>("sizeB");
+        QTest::newRow("both empty") << 0 << 0;
+        QTest::newRow("A empty") << 0 << 13;
+        QTest::newRow("B empty") << 9 << 0;
+        QTest::newRow("one byte each") << 1 << 1;
+        QTest::newRow("short") << 3 << 505;
+        QTest::newRow("longest frame") << 100 << 65538;
+        QTest::newRow("odd lengths") << 4097 << 12345;
+    }
+
+    void crc32CombineAgrees()
+    {
+        QFETCH(int, sizeA);
+        QFETCH(int, sizeB);
+        const QByteArray data = randomBytes(sizeA + sizeB, quint32(sizeA * 31 + sizeB));
+        const uint32_t crcA = crc32_calc(data.constData(), uint32_t(sizeA));
+        const uint32_t crcB = crc32_calc(data.constData() + sizeA, uint32_t(sizeB));
+        QCOMPARE(crc32_combine(crcA, crcB, uint32_t(sizeB)), crc32_calc(data.constData(), uint32_t(data.size())));
+    }
+
     // A MODBUS message followed by its CRC, low catalogue byte first, checks to 0;
     // 254 data bytes plus the CRC make the longest message the routine takes.
     void modbusResidueOnLongestMessage()

@@ -1,9 +1,12 @@
 // Frame building and parsing: known frame bytes, the result table of
-// parseFrame with what it leaves in the receive buffer, and which frames are
-// found behind noise, with what the search costs.
+// parseFrame with what it leaves in the receive buffer, which frames are
+// found behind noise and stray bytes, with what the search costs, and the
+// codec against a plain model on random streams.
 #include "kelmpacketcodec.h"
+#include "referenceframer.h"
 #include "usberrors.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -15,22 +18,17 @@ QByteArray frameOf(uint8_t type, const QByteArray &payload)
     return codec.txFrame;
 }
 
-// Feeds the pieces one by one as the link does, going on behind a bad frame,
-// and gives every frame taken, built again.
+// Feeds the pieces one by one as the link does and gives every frame taken,
+// built again.
 QList<QByteArray> take(KelmPacketCodec &codec, const QList<QByteArray> &pieces)
 {
     QList<QByteArray> frames;
     for (const QByteArray &piece : pieces) {
-        codec.rxBuffer.append(piece);
-        for (;;) {
-            uint8_t type = 0;
-            QByteArray payload;
-            const uint16_t result = codec.parseFrame(type, payload);
-            if (result == NoError)
-                frames << frameOf(type, payload);
-            else if (result != RecvCrcError)
-                break;
-        }
+        codec.appendReceived(piece);
+        codec.takeFrames([&frames](const KelmPacket_t &p) {
+            frames << frameOf(p.type, p.usefulLoad);
+            return true;
+        });
     }
     return frames;
 }
@@ -153,11 +151,11 @@ private slots:
         QFETCH(QByteArray, left);
 
         KelmPacketCodec codec;
-        codec.rxBuffer = buffer;
+        codec.appendReceived(buffer);
         uint8_t gotType = 0xEE;
         QByteArray gotPayload("stale");
         QCOMPARE(int(codec.parseFrame(gotType, gotPayload)), result);
-        QCOMPARE(codec.rxBuffer.toHex(), left.toHex());
+        QCOMPARE(codec.received().toHex(), left.toHex());
         if (result == NoError) {
             QCOMPARE(int(gotType), type);
             QCOMPARE(gotPayload.toHex(), payload.toHex());
@@ -173,7 +171,7 @@ private slots:
             QByteArray bad = good;
             bad[bit / 8] = char(bad.at(bit / 8) ^ (1 << (bit % 8)));
             KelmPacketCodec codec;
-            codec.rxBuffer = bad;
+            codec.appendReceived(bad);
             uint8_t type = 0;
             QByteArray payload;
             QCOMPARE(int(codec.parseFrame(type, payload)), int(RecvCrcError));
@@ -185,7 +183,7 @@ private slots:
     void framesOneByOneThenEmpty()
     {
         KelmPacketCodec codec;
-        codec.rxBuffer = frameOf(1, QByteArray("one")) + frameOf(2, QByteArray()) + frameOf(3, QByteArray("three"));
+        codec.appendReceived(frameOf(1, QByteArray("one")) + frameOf(2, QByteArray()) + frameOf(3, QByteArray("three")));
         const QList<QPair<int, QByteArray>> expected = {{1, "one"}, {2, ""}, {3, "three"}};
         for (const auto &e : expected) {
             uint8_t type = 0;
@@ -205,17 +203,16 @@ private slots:
         KelmPacketCodec codec;
         uint8_t type = 0;
         QByteArray payload;
-        codec.rxBuffer = frame.left(100);
+        codec.appendReceived(frame.left(100));
         QCOMPARE(int(codec.parseFrame(type, payload)), int(RecvNotEnoughBytes));
-        codec.rxBuffer += frame.mid(100);
+        codec.appendReceived(frame.mid(100));
         QCOMPARE(int(codec.parseFrame(type, payload)), int(NoError));
         QCOMPARE(payload, QByteArray(600, 'q'));
-        QVERIFY(codec.rxBuffer.isEmpty());
+        QCOMPARE(codec.receivedSize(), 0);
     }
 
     // Which frames are taken behind bytes that are no frame, and what is left:
-    // only a whole frame of a packet type with a good CRC ends the search, and
-    // a head that may be a frame still arriving is not searched behind.
+    // only a whole frame of a packet type with a good CRC ends the search.
     void search_data()
     {
         QTest::addColumn<QList<QByteArray>>("pieces");
@@ -244,6 +241,8 @@ private slots:
         QTest::newRow("long head, frame in pieces")
             << L {kLongHead + partial.left(100), partial.mid(100)} << L {partial} << QByteArray();
         QTest::newRow("a partial frame alone") << L {partial.left(300)} << L {} << partial.left(300);
+        QTest::newRow("a frame in pieces") << L {partial.left(2), partial.mid(2, 5), partial.mid(7)} << L {partial}
+                                           << QByteArray();
         QTest::newRow("shorter than a frame head")
             << L {QByteArray::fromHex("2972bb00")} << L {} << QByteArray::fromHex("2972bb00");
 
@@ -261,14 +260,28 @@ private slots:
                                                      << QByteArray();
         QTest::newRow("bad frame, frame in pieces") << L {badCrc + other.left(4), other.mid(4)} << L {other}
                                                     << QByteArray();
+        // The head of a type-1 frame of 63,744 bytes and more, whose rest never comes.
+        const QByteArray download = frameOf(9, QByteArray(505, 'd'));
+        QTest::newRow("stray byte, download answer") << L {QByteArray(1, '\x37') + download} << L {download}
+                                                     << QByteArray();
+        QTest::newRow("stray byte, then download answer in pieces")
+            << L {QByteArray(1, '\0'), download.left(3), download.mid(3, 250), download.mid(253)} << L {download}
+            << QByteArray();
+        QTest::newRow("37 A2 03, answer") << L {QByteArray::fromHex("37a203") + answer} << L {answer} << QByteArray();
 
-        // A frame still arriving keeps the frame image in its data as data.
+        // A frame whose data hold a whole frame image is taken whole when it
+        // comes in one read; arriving in pieces, it is cut at the image.
         const QByteArray carrier = frameOf(9, QByteArray("data:") + answer + QByteArray(200, 't'));
         const int imageEnd = 3 + 5 + answer.size();
+        QTest::newRow("frame holding a frame image, whole") << L {carrier} << L {carrier} << QByteArray();
         QTest::newRow("frame holding a frame image, in pieces")
-            << L {carrier.left(imageEnd + 10), carrier.mid(imageEnd + 10)} << L {carrier} << QByteArray();
+            << L {carrier.left(imageEnd + 10), carrier.mid(imageEnd + 10)} << L {answer} << carrier.mid(imageEnd);
         QTest::newRow("frame holding a frame image, cut behind it")
-            << L {carrier.left(imageEnd), carrier.mid(imageEnd)} << L {carrier} << QByteArray();
+            << L {carrier.left(imageEnd), carrier.mid(imageEnd)} << L {answer} << carrier.mid(imageEnd);
+        // Behind noise both wait for their ends, which come in one read: the
+        // earlier frame is taken, not the one that ends first.
+        QTest::newRow("long head, frame holding a frame image, both ends in one read")
+            << L {kLongHead + carrier.left(8 + 5), carrier.mid(8 + 5)} << L {carrier} << QByteArray();
     }
 
     void search()
@@ -281,32 +294,193 @@ private slots:
         QCOMPARE(got.size(), taken.size());
         for (int i = 0; i < got.size(); ++i)
             QCOMPARE(got[i].toHex(), taken[i].toHex());
-        QCOMPARE(codec.rxBuffer.toHex(), left.toHex());
+        QCOMPARE(codec.received().toHex(), left.toHex());
     }
 
-    // A long frame behind noise, in the pieces a TCP link delivers: each piece
-    // is searched once, not the whole buffer again on every piece; a frame
-    // arriving in pieces without noise costs no search at all.
-    void searchGoesOnWhereItStopped_data()
+    // One stray byte of any value in front of a download answer, in one read,
+    // alone before it, and with the answer in the pieces a serial port gives.
+    void everyStrayByteBeforeADownloadAnswer()
+    {
+        QByteArray data(505, '\0');
+        for (int i = 0; i < data.size(); ++i)
+            data[i] = char(i * 13 + 5);
+        const QByteArray answer = frameOf(9, data);
+        for (int value = 0; value < 256; ++value) {
+            const QByteArray stray(1, char(value));
+            const QList<QList<QByteArray>> ways = {{stray + answer}, {stray, answer}, inPieces(stray + answer, 64)};
+            for (const QList<QByteArray> &pieces : ways) {
+                KelmPacketCodec codec;
+                const QList<QByteArray> got = take(codec, pieces);
+                QVERIFY2(got == QList<QByteArray> {answer},
+                         qPrintable(QStringLiteral("byte %1, %2 pieces").arg(value).arg(pieces.size())));
+                QCOMPARE(codec.receivedSize(), 0);
+            }
+        }
+    }
+
+    // Two stray bytes of every value in front of the relay's one-byte
+    // confirmation, in one read and before it.
+    void everyStrayPairBeforeTheConfirmation()
+    {
+        const QByteArray confirmation = frameOf(15, QByteArray(1, '\0'));
+        int lost = 0;
+        int firstLost = -1;
+        for (int pair = 0; pair < 0x10000; ++pair) {
+            const QByteArray stray = QByteArray(1, char(pair & 0xFF)) + char(pair >> 8);
+            for (bool split : {false, true}) {
+                KelmPacketCodec codec;
+                const QList<QByteArray> got =
+                        take(codec, split ? QList<QByteArray> {stray, confirmation}
+                                          : QList<QByteArray> {stray + confirmation});
+                if (got != QList<QByteArray> {confirmation} || codec.receivedSize() != 0) {
+                    ++lost;
+                    if (firstLost < 0)
+                        firstLost = pair;
+                }
+            }
+        }
+        QVERIFY2(lost == 0, qPrintable(QStringLiteral("%1 lost, the first behind %2").arg(lost).arg(firstLost, 4, 16)));
+    }
+
+    // Random runs of 1 to 8 bytes of any value in front of the answers the
+    // program receives, of each type and size, in one read or in random pieces.
+    void randomNoiseBeforeAnswers_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("size");
+        const QList<QPair<int, int>> answers = {{2, 13}, {2, 40}, {2, 256}, {4, 12}, {6, 13}, {9, 17},
+                                                {9, 505}, {10, 4}, {11, 21}, {13, 2 + 57 * 3}, {13, 2 + 57 * 999},
+                                                {15, 1}, {16, 0}};
+        for (const auto &a : answers)
+            QTest::newRow(qPrintable(QStringLiteral("type %1, %2 bytes").arg(a.first).arg(a.second)))
+                << a.first << a.second;
+    }
+
+    void randomNoiseBeforeAnswers()
+    {
+        QFETCH(int, type);
+        QFETCH(int, size);
+        QRandomGenerator random(quint32(type * 1000 + size));
+        QByteArray data(size, '\0');
+        for (char &c : data)
+            c = char(random.bounded(256));
+        const QByteArray answer = frameOf(uint8_t(type), data);
+        for (int run = 0; run < 300; ++run) {
+            QByteArray noise(1 + random.bounded(8), '\0');
+            for (char &c : noise)
+                c = char(random.bounded(256));
+            const QByteArray wire = noise + answer;
+            QList<QByteArray> pieces {wire};
+            if (run % 2) {
+                pieces.clear();
+                for (int at = 0; at < wire.size();) {
+                    const int n = 1 + random.bounded(qMin(wire.size() - at, 600));
+                    pieces << wire.mid(at, n);
+                    at += n;
+                }
+            }
+            KelmPacketCodec codec;
+            const QList<QByteArray> got = take(codec, pieces);
+            QVERIFY2(got == QList<QByteArray> {answer} && codec.receivedSize() == 0,
+                     qPrintable(QStringLiteral("noise %1, %2 pieces").arg(QString(noise.toHex())).arg(pieces.size())));
+        }
+    }
+
+    // Streams of frames of any type, bad frames and noise of any byte value,
+    // in random pieces: the codec takes what the plain model takes and keeps
+    // what it keeps, after every piece.
+    void agreesWithThePlainModel_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed = 1; seed <= 8; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+
+    void agreesWithThePlainModel()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        const auto bytes = [&random](int n) {
+            QByteArray b(n, '\0');
+            for (char &c : b)
+                c = char(random.bounded(256));
+            return b;
+        };
+        for (int stream = 0; stream < 250; ++stream) {
+            QByteArray wire;
+            while (wire.size() < 600) {
+                switch (random.bounded(5)) {
+                case 0:
+                    wire += bytes(1 + random.bounded(12));
+                    break;
+                case 1: {
+                    QByteArray bad = frameOf(uint8_t(random.bounded(20)), bytes(random.bounded(40)));
+                    const int at = random.bounded(bad.size());
+                    bad[at] = char(bad.at(at) ^ (1 << random.bounded(8)));
+                    wire += bad;
+                    break;
+                }
+                case 2:
+                    // A head announcing more than the stream holds.
+                    wire += frameOf(uint8_t(random.bounded(20)), bytes(random.bounded(40))).left(3 + random.bounded(20));
+                    break;
+                default:
+                    wire += frameOf(uint8_t(random.bounded(20)), bytes(random.bounded(60)));
+                }
+            }
+            KelmPacketCodec codec;
+            ReferenceFramer model;
+            for (int at = 0; at < wire.size();) {
+                const int n = 1 + random.bounded(qMin(wire.size() - at, 80));
+                const QByteArray piece = wire.mid(at, n);
+                at += n;
+                QList<KelmPacket_t> got;
+                codec.appendReceived(piece);
+                codec.takeFrames([&got](const KelmPacket_t &p) {
+                    got << p;
+                    return true;
+                });
+                const QList<KelmPacket_t> expected = model.feed(piece);
+                QVERIFY2(got == expected && codec.received() == model.buffer(),
+                         qPrintable(QStringLiteral("seed %1, stream %2: %3").arg(seed).arg(stream)
+                                            .arg(QString(wire.left(at).toHex()))));
+            }
+        }
+    }
+
+    // A long frame behind noise, in the pieces a TCP link delivers, and noise
+    // as long as a busy relay may send: each byte is looked at once and each
+    // position of a packet type checked once, whatever its frame's length.
+    void searchWorkIsBoundByTheBytes_data()
     {
         QTest::addColumn<QByteArray>("noise");
-        QTest::newRow("no noise") << QByteArray();
-        QTest::newRow("zeros") << kZeros;
-        QTest::newRow("05 00 41") << kShortHead;
-        QTest::newRow("long head") << kLongHead;
+        QTest::addColumn<QByteArray>("frame");
+        const QByteArray list = longDeviceList();
+        const QByteArray answer = frameOf(9, QByteArray(505, 'd'));
+        QTest::newRow("no noise") << QByteArray() << list;
+        QTest::newRow("zeros") << kZeros << list;
+        QTest::newRow("05 00 41") << kShortHead << list;
+        QTest::newRow("long head") << kLongHead << list;
+        QByteArray randomNoise(300000, '\0');
+        QRandomGenerator random(7);
+        for (char &c : randomNoise)
+            c = char(random.bounded(256));
+        QTest::newRow("300 KB random") << randomNoise << answer;
+        // Every third position the head of a type-5 frame of 65281 bytes.
+        QTest::newRow("300 KB of 01 FF 05") << QByteArray::fromHex("01ff05").repeated(100000) << answer;
+        // Every position the head of a type-5 frame of 1285 bytes.
+        QTest::newRow("300 KB of 05") << QByteArray(300000, '\x05') << answer;
     }
 
-    void searchGoesOnWhereItStopped()
+    void searchWorkIsBoundByTheBytes()
     {
         QFETCH(QByteArray, noise);
-        const QByteArray list = longDeviceList();
-        const QByteArray wire = noise + list;
+        QFETCH(QByteArray, frame);
+        const QByteArray wire = noise + frame;
         KelmPacketCodec codec;
-        QCOMPARE(take(codec, inPieces(wire, 1460)), QList<QByteArray> {list});
-        QVERIFY(codec.rxBuffer.isEmpty());
-        if (noise.isEmpty())
-            QCOMPARE(codec.searchWork(), qint64(0));
-        QVERIFY2(codec.searchWork() <= 3 * wire.size(), qPrintable(QString::number(codec.searchWork())));
+        QCOMPARE(take(codec, inPieces(wire, 1460)), QList<QByteArray> {frame});
+        QCOMPARE(codec.receivedSize(), 0);
+        QVERIFY2(codec.searchWork() <= 2 * wire.size(), qPrintable(QString::number(codec.searchWork())));
     }
 
     // Noise that goes on and on is dropped as it is searched, also while a
@@ -320,34 +494,61 @@ private slots:
         int largest = 0;
         for (const QByteArray &piece : inPieces(wire, 1460)) {
             got += take(codec, {piece});
-            largest = qMax(largest, codec.rxBuffer.size());
+            largest = qMax(largest, codec.receivedSize());
         }
         QCOMPARE(got, QList<QByteArray> {frame});
         QVERIFY2(largest <= 2 * KelmPacketCodec::kMaxFrameSize + 1460, qPrintable(QString::number(largest)));
     }
 
     // The search state goes with the bytes: a cleared buffer starts afresh.
-    // Cleared behind the codec's back, that is seen only when less follows.
-    void clearedBufferStartsAfresh_data()
-    {
-        QTest::addColumn<bool>("byCodec");
-        QTest::addColumn<QByteArray>("next");
-        QTest::newRow("cleared through the codec") << true << frameOf(9, QByteArray(100, 'n'));
-        QTest::newRow("cleared behind its back") << false << frameOf(2, "terminal says");
-    }
-
     void clearedBufferStartsAfresh()
     {
-        QFETCH(bool, byCodec);
-        QFETCH(QByteArray, next);
         const QByteArray answer = frameOf(2, "terminal says");
+        const QByteArray next = frameOf(9, QByteArray(100, 'n'));
         KelmPacketCodec codec;
         QCOMPARE(take(codec, {kZeros + answer.left(10) + QByteArray(40, '\0')}), QList<QByteArray> {});
-        if (byCodec)
-            codec.clearReceived();
-        else
-            codec.rxBuffer.clear();
+        codec.clearReceived();
+        QCOMPARE(codec.receivedSize(), 0);
         QCOMPARE(take(codec, {next}), QList<QByteArray> {next});
+    }
+
+    // The sink stops the taking; what follows stays for the next call.
+    void sinkStopsTheTaking()
+    {
+        const QByteArray a = frameOf(15, QByteArray(1, '\0'));
+        const QByteArray b = frameOf(2, "after");
+        KelmPacketCodec codec;
+        codec.appendReceived(kZeros + a + b);
+        int handed = 0;
+        const KelmPacketCodec::Taken taken = codec.takeFrames([&handed](const KelmPacket_t &) {
+            ++handed;
+            return false;
+        });
+        QCOMPARE(handed, 1);
+        QCOMPARE(taken.frames, 1);
+        QCOMPARE(taken.badFrames, 1);
+        QCOMPARE(codec.received().toHex(), b.toHex());
+    }
+
+    // A bad frame ends the taking when asked, its followers kept.
+    void stopAtBadFrame()
+    {
+        const QByteArray a = frameOf(1, "one");
+        QByteArray bad = frameOf(1, "two");
+        bad[4] = 'X';
+        const QByteArray c = frameOf(1, "three");
+        KelmPacketCodec codec;
+        codec.appendReceived(a + bad + c);
+        QList<QByteArray> got;
+        const KelmPacketCodec::Taken taken = codec.takeFrames(
+                [&got](const KelmPacket_t &p) {
+                    got << p.usefulLoad;
+                    return true;
+                },
+                KelmPacketCodec::StopAtBadFrame);
+        QCOMPARE(got, QList<QByteArray> {"one"});
+        QCOMPARE(taken.badFrames, 1);
+        QCOMPARE(codec.received().toHex(), (bad + c).toHex());
     }
 
     void largestPayloadRoundTrips()
@@ -358,7 +559,7 @@ private slots:
         KelmPacketCodec codec;
         codec.buildFrame(4, big);
         QCOMPARE(codec.txFrame.size(), 65542);
-        codec.rxBuffer = codec.txFrame;
+        codec.appendReceived(codec.txFrame);
         uint8_t type = 0;
         QByteArray payload;
         QCOMPARE(int(codec.parseFrame(type, payload)), int(NoError));

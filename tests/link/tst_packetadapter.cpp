@@ -115,11 +115,20 @@ void TestPacketAdapter::noiseBeforeFrames_data()
     QTest::newRow("noise around a frame") << L {zeros + a + zeros} << L {"first"} << QList<int> {1} << 1 << true;
     QTest::newRow("noise before each of two frames")
         << L {zeros + a + shortHead + b} << L {"first", QByteArray(300, 'x')} << QList<int> {1} << 1 << false;
-    // A frame still arriving keeps the frame image in its data as data.
+    // A stray byte in front of an answer reads as such a frame head: the
+    // answer is taken, its rest waits as noise for the partial-frame timer.
     const QByteArray carrier = frame(9, QByteArray("data:") + a + QByteArray(100, 't'));
     QTest::newRow("frame holding a frame image, in pieces")
-        << L {carrier.left(3 + 5 + a.size()), carrier.mid(3 + 5 + a.size())}
-        << L {QByteArray("data:") + a + QByteArray(100, 't')} << QList<int> {0, 1} << 0 << false;
+        << L {carrier.left(3 + 5 + a.size()), carrier.mid(3 + 5 + a.size())} << L {"first"} << QList<int> {1, 2}
+        << 0 << true;
+    QTest::newRow("frame holding a frame image, whole")
+        << L {carrier} << L {QByteArray("data:") + a + QByteArray(100, 't')} << QList<int> {1} << 0 << false;
+    const QByteArray download = frame(9, QByteArray(505, 'd'));
+    QTest::newRow("stray byte, download answer") << L {QByteArray(1, '\xff') + download} << L {QByteArray(505, 'd')}
+                                                 << QList<int> {1} << 0 << false;
+    QTest::newRow("stray byte, then download answer in pieces")
+        << L {QByteArray(1, '\0'), download.left(200), download.mid(200)} << L {QByteArray(505, 'd')}
+        << QList<int> {0, 0, 1} << 0 << false;
 }
 
 void TestPacketAdapter::noiseBeforeFrames()

@@ -35,18 +35,13 @@ struct Harness {
     QList<KelmPacket_t> take()
     {
         KelmPacketCodec codec;
-        codec.rxBuffer = out;
+        codec.appendReceived(out);
         QList<KelmPacket_t> got;
-        KelmPacket_t p;
-        // As the link does, go on behind a bad frame.
-        for (;;) {
-            const uint16_t r = codec.parseFrame(p.type, p.usefulLoad);
-            if (r == NoError)
-                got << p;
-            else if (r != RecvCrcError)
-                break;
-        }
-        out = codec.rxBuffer;
+        codec.takeFrames([&got](const KelmPacket_t &p) {
+            got << p;
+            return true;
+        });
+        out = codec.received();
         return got;
     }
     KelmPacket_t ask(const KelmPacket_t &p)

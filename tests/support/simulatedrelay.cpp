@@ -4,6 +4,7 @@
 #include "usberrors.h"
 
 #include <QHostAddress>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <cstring>
@@ -85,7 +86,7 @@ void SimulatedRelay::onNewConnection()
         if (m_client)
             m_client->abort();
         m_client = socket;
-        m_codec.rxBuffer.clear();
+        m_codec.clearReceived();
         m_forwarding = false;
         m_terminal->resetLink();
         ++m_connections;
@@ -107,16 +108,11 @@ void SimulatedRelay::onClientReadyRead()
         return;
     const QByteArray bytes = socket->readAll();
     m_wire.append(bytes);
-    m_codec.rxBuffer.append(bytes);
-    for (;;) {
-        const QByteArray before = m_codec.rxBuffer;
-        uint8_t type = 0;
-        QByteArray payload;
-        if (m_codec.parseFrame(type, payload) != NoError)
-            return;
-        const QByteArray raw = before.left(before.size() - m_codec.rxBuffer.size());
-        handleFrame(type, payload, raw);
-    }
+    m_codec.appendReceived(bytes);
+    m_codec.takeFrames([this](const KelmPacket_t &packet) {
+        handleFrame(packet.type, packet.usefulLoad, SimulatedTerminal::frame(packet.type, packet.usefulLoad));
+        return true;
+    });
 }
 
 void SimulatedRelay::handleFrame(uint8_t type, const QByteArray &payload, const QByteArray &rawFrame)
@@ -174,12 +170,12 @@ void SimulatedRelay::sendRaw(const QByteArray &bytes)
     sendToClient(bytes);
 }
 
-QByteArray SimulatedRelay::noise(int size)
+QByteArray SimulatedRelay::noise(int size, quint32 seed)
 {
+    QRandomGenerator random(seed);
     QByteArray bytes(size, '\0');
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char((i * 73 + 41) & 0xFF);
-    // A length of 29225 bytes and type 187, which no peer sends.
+    for (char &c : bytes)
+        c = char(random.bounded(256));
     return bytes;
 }
 

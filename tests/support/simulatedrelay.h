@@ -44,8 +44,8 @@ public:
     // in one write, so both arrive in one read.
     void loseDeviceBehindNextAnswer() { m_loseBehindNext = true; }
     void sendRaw(const QByteArray &bytes);
-    // Bytes that are no frame: their head announces a frame far longer than they are.
-    static QByteArray noise(int size);
+    // Bytes of every value, as a disturbed line gives them; the same for one seed.
+    static QByteArray noise(int size, quint32 seed = 1);
     // Drops every client link.
     void hangUp();
 

@@ -153,19 +153,17 @@ void SimulatedTerminal::resetLink()
 
 void SimulatedTerminal::receiveBytes(const QByteArray &bytes)
 {
-    m_codec.rxBuffer.append(bytes);
-    for (;;) {
-        KelmPacket_t packet;
-        const uint16_t r = m_codec.parseFrame(packet.type, packet.usefulLoad);
-        if (r == RecvCrcError) {
-            // The terminal drops all it holds on a bad frame.
-            ++m_crcErrors;
-            m_codec.clearReceived();
-            return;
-        }
-        if (r != NoError)
-            return;
-        handle(packet);
+    m_codec.appendReceived(bytes);
+    const KelmPacketCodec::Taken taken = m_codec.takeFrames(
+            [this](const KelmPacket_t &packet) {
+                handle(packet);
+                return true;
+            },
+            KelmPacketCodec::StopAtBadFrame);
+    if (taken.badFrames > 0) {
+        // The terminal drops all it holds on a bad frame.
+        ++m_crcErrors;
+        m_codec.clearReceived();
     }
 }
 

@@ -30,7 +30,7 @@ int main(int argc, char **argv)
                                         QStringLiteral("The IMEI the terminal reports (default 861230040000011)."),
                                         QStringLiteral("digits"), QStringLiteral("861230040000011"));
     const QCommandLineOption noiseOption(QStringLiteral("noise"),
-                                         QStringLiteral("As the relay, send <bytes> bytes that are no frame to the configurator every 10 seconds once a terminal is chosen."),
+                                         QStringLiteral("As the relay, send <bytes> random bytes of any value to the configurator every 10 seconds once a terminal is chosen."),
                                          QStringLiteral("bytes"));
     line.process(app, {ptyOption, relayOption, pinOption, typeOption, imeiOption, noiseOption});
 
@@ -88,9 +88,9 @@ int main(int argc, char **argv)
         return 1;
     }
     QTimer noiseTimer;
-    QObject::connect(&noiseTimer, &QTimer::timeout, &relay, [&relay, noise] {
+    QObject::connect(&noiseTimer, &QTimer::timeout, &relay, [&relay, noise, seed = quint32(1)]() mutable {
         if (relay.forwarding())
-            relay.sendRaw(SimulatedRelay::noise(int(noise)));
+            relay.sendRaw(SimulatedRelay::noise(int(noise), seed++));
     });
     if (noise > 0)
         noiseTimer.start(10000);
