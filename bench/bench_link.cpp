@@ -38,6 +38,7 @@ struct Options {
     int logBytes = 64 * 1024;
     int canFirmwareBytes = 32 * 1024;
     int soakPolls = 100000;
+    int noiseBytes = 300 * 1000;
 };
 
 QByteArray pattern(int size, int seed)
@@ -284,7 +285,9 @@ bool runRelay(Program &program, const Options &options)
     };
 
     bool allOk = true;
-    auto measure = [&](const Operation &op) {
+    // noiseBytes: what the relay sends in front of each answer, and what the
+    // wire at 921600 baud would take to carry it.
+    auto measure = [&](const Operation &op, qint64 noiseBytes = 0) {
         int frames = 0;
         qint64 toServer = 0;
         qint64 toProgram = 0;
@@ -310,6 +313,12 @@ bool runRelay(Program &program, const Options &options)
         o.insert(QStringLiteral("round_trips"), roundTrips);
         o.insert(QStringLiteral("ms_per_round_trip"),
                  roundTrips > 0 ? BenchReport::ms(BenchReport::median(wallMs) / roundTrips) : 0.0);
+        if (noiseBytes > 0) {
+            const double noiseWireMs = PacedTerminal::wireTimeMs(noiseBytes);
+            o.insert(QStringLiteral("noise_bytes"), double(noiseBytes));
+            o.insert(QStringLiteral("noise_wire_ms"), BenchReport::ms(noiseWireMs));
+            o.insert(QStringLiteral("ratio_to_noise_wire"), BenchReport::ms(BenchReport::median(wallMs) / noiseWireMs));
+        }
         BenchReport::print(o);
         allOk = allOk && ok;
     };
@@ -327,6 +336,29 @@ bool runRelay(Program &program, const Options &options)
                  handler.on_upload_settings();
                  return program.reportedSuccess();
              }});
+
+    // A device command whose answer comes behind a run of noise: random bytes,
+    // and heads of long frames of packet types, one every three bytes, each
+    // whole (and so checked) long before the answer.
+    const QList<QPair<QString, QByteArray>> noises = {
+        {QStringLiteral("relay_command_behind_random_noise"), SimulatedRelay::noise(options.noiseBytes, 7)},
+        {QStringLiteral("relay_command_behind_01ff05_heads"),
+         QByteArray::fromHex("01ff05").repeated(options.noiseBytes / 3)},
+        {QStringLiteral("relay_command_behind_f90109_heads"),
+         QByteArray::fromHex("f90109").repeated(options.noiseBytes / 3)}};
+    for (const auto &noise : noises) {
+        QMetaObject::Connection hook;
+        server.withTerminal([&](SimulatedTerminal &t, SimulatedRelay &r) {
+            const QByteArray bytes = noise.second;
+            hook = QObject::connect(&t, &SimulatedTerminal::requestReceived, &r, [&r, bytes] { r.sendRaw(bytes); });
+        });
+        measure({noise.first, {}, [&] {
+                     handler.on_blinker_flash();
+                     return program.noFailure();
+                 }},
+                noise.second.size());
+        server.withTerminal([&](SimulatedTerminal &, SimulatedRelay &) { QObject::disconnect(hook); });
+    }
     program.disconnect();
     return allOk;
 }
@@ -401,6 +433,7 @@ Options parseOptions(const QCoreApplication &app)
         o.logBytes = 4 * 1024;
         o.canFirmwareBytes = 4 * 1024;
         o.soakPolls = parser.isSet(soak) ? o.soakPolls : 20;
+        o.noiseBytes = 3000;
     }
     return o;
 }
