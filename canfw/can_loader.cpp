@@ -397,6 +397,7 @@ int Can_loader::downloadFirmware(TCan_boot_inf info, QByteArray &firmware, bool 
     firmware.clear();
     m_cookieLine.clear();
     m_cancelled = false;
+    m_sessionGiven = false;
     const uint8_t *b = info.data;
     qCDebug(lcCanfw).noquote() << QString::asprintf("curr inf: X%3.3hhu-%2.2hhX-%2.2hhX (%2.2hhX.%2.2hhX.%2.2hhX)", b[11],
                                             b[12], b[13], b[10], b[9], b[8]);
@@ -463,6 +464,7 @@ int Can_loader::fetch(const TCan_boot_inf &info, QByteArray &firmware, bool choo
     const QByteArray sessionId = session.left(separator);
     if (hasControl(sessionId))
         return finish(CAN_LOADER_ID_ERROR);
+    m_sessionGiven = true;
     const uint8_t mode = modeByte(session.mid(separator + 1));
     const QByteArray id = percentEncoded(sessionId);
 

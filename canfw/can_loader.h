@@ -52,6 +52,9 @@ public:
     int downloadFirmware(TCan_boot_inf info, QByteArray &firmware, bool chooseFirmware);
     // Ends a running call at once with CAN_LOADER_CANCELLED.
     void cancel();
+    // Whether the login answer of the last downloadFirmware call gave a
+    // usable session id, so the server had judged the password's digest.
+    bool sessionGiven() const { return m_sessionGiven; }
 
     // The "Host" header value: the host alone on port 80.
     static QByteArray hostValue(const QString &host, quint16 port);
@@ -97,6 +100,7 @@ private:
     QEventLoop *m_loop = nullptr;
     QDeadlineTimer m_deadline;
     bool m_cancelled = false;
+    bool m_sessionGiven = false;
 };
 
 // Copies the request text into the buffer, at most size - 1 bytes and a NUL,

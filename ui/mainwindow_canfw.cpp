@@ -149,12 +149,14 @@ bool MainWindow::downloadCanFirmware()
     m_canFwLoader = nullptr;
     progress.hide();
 
-    // Only the server tells a typed password right. One it never judged (no
-    // connection, or cancelled) is tried again at the next press.
-    if (result == CAN_LOADER_AUTH_ERROR)
-        m_canFwAccount.passwordRefused();
-    else if (result != CAN_LOADER_CONNECTION_ERROR && result != CAN_LOADER_CANCELLED)
+    // Only the server tells a typed password right: it is stored once the
+    // file came, dropped when the login answer gave no session or the file
+    // was refused under one, and tried again at the next press after
+    // anything else (no connection, a bad key before the login, cancelled).
+    if (result == CAN_LOADER_OK)
         m_canFwAccount.passwordAccepted();
+    else if (result == CAN_LOADER_ID_ERROR || (result == CAN_LOADER_AUTH_ERROR && loader.sessionGiven()))
+        m_canFwAccount.passwordRefused();
 
     QString text;
     switch (result) {

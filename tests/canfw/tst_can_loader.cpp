@@ -1,6 +1,7 @@
 // The CAN firmware server client against the simulated firmware server on
 // 127.0.0.1: the four requests on the wire, cookies, the digest and the mode,
-// then a table of answers and faults with the result and what the server saw.
+// then a table of answers and faults with the result and what the server saw,
+// and which of them gave a session.
 #include "can_loader.h"
 #include "simulatedfirmwareserver.h"
 
@@ -337,6 +338,61 @@ private slots:
         QCOMPARE(rig.server.requests().size(), requests);
         if (result == CAN_LOADER_OK)
             QCOMPARE(rig.firmware.size(), script.answers.contains(4) ? 2048 : script.firmware.size());
+    }
+
+    // Whether the login answer gave a session, each after a successful call
+    // on the same loader, so that call's session must not carry over.
+    void sessionGiven_data()
+    {
+        QTest::addColumn<FirmwareServerScript>("script");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("session");
+
+        auto with = [](auto change) {
+            FirmwareServerScript s;
+            s.firmware = SimulatedFirmwareServer::firmwareOfSize(4096);
+            change(s);
+            return s;
+        };
+        auto cutAt = [&with](int step) {
+            return with([step](FirmwareServerScript &s) {
+                s.stall = FirmwareServerScript::CloseMidAnswer;
+                s.stallStep = step;
+            });
+        };
+        QTest::newRow("file taken") << with([](FirmwareServerScript &) {}) << Password << 1 << true;
+        QTest::newRow("tab in the password") << with([](FirmwareServerScript &) {}) << "pa\tss" << 2 << false;
+        QTest::newRow("closed at once") << with([](FirmwareServerScript &s) { s.closedConnections = 1; })
+                                        << Password << 4 << false;
+        QTest::newRow("key of 39") << with([](FirmwareServerScript &s) { s.authKey.chop(1); }) << Password << 2
+                                   << false;
+        QTest::newRow("login answer cut") << cutAt(2) << Password << 4 << false;
+        QTest::newRow("login answer without a semicolon") << with([](FirmwareServerScript &s) {
+            s.answers[2] = SimulatedFirmwareServer::answer("denied");
+        }) << Password << 3 << false;
+        QTest::newRow("line break in the session id") << with([](FirmwareServerScript &s) {
+            s.answers[2] = SimulatedFirmwareServer::answer("ab\r\nX: 1;7");
+        }) << Password << 3 << false;
+        QTest::newRow("list cut") << cutAt(3) << Password << 4 << true;
+        QTest::newRow("file of 2047 bytes") << with([](FirmwareServerScript &s) {
+            s.firmware = SimulatedFirmwareServer::firmwareOfSize(2047);
+        }) << Password << 2 << true;
+    }
+    void sessionGiven()
+    {
+        QFETCH(FirmwareServerScript, script);
+        QFETCH(QString, password);
+        QFETCH(int, result);
+        QFETCH(bool, session);
+        Rig rig;
+        QCOMPARE(rig.fetch(), int(CAN_LOADER_OK));
+        QVERIFY(rig.loader.sessionGiven());
+        rig.server.clearRequests();
+        rig.script = script;
+        rig.loader.setCredentials(Login, password);
+        QCOMPARE(rig.fetch(), result);
+        QCOMPARE(rig.loader.sessionGiven(), session);
     }
 
     // A file that never ends stops at the default cap, long before a generous attempt deadline

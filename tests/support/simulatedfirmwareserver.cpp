@@ -82,7 +82,7 @@ private:
                     QCryptographicHash::hash(login + script.authKey + script.password, QCryptographicHash::Sha1)
                             .toHex();
             state.authorised = SimulatedFirmwareServer::queryValue(request, "auth") == expected;
-            return state.authorised ? script.sessionId + ';' + script.mode : QByteArray("denied;0");
+            return state.authorised ? script.sessionId + ';' + script.mode : script.refusedLogin;
         }
         case 3:
             return script.firmwareList;

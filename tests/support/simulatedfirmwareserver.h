@@ -25,6 +25,9 @@ struct FirmwareServerScript {
     // Any login is taken with this password.
     QByteArray password = "Hp4Rx2nB";
     QByteArray sessionId = "sess42";
+    // The login answer to a wrong digest: a session whose file is refused,
+    // or without ";" a refusal at the login itself.
+    QByteArray refusedLogin = "denied;0";
     QByteArray mode = "7";
     QByteArray firmwareList = "1;10;18;;\n";
     QByteArray firmware;

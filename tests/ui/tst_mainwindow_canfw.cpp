@@ -63,7 +63,19 @@ const QString Downloaded = QStringLiteral("Обновление ПО CAN-про�
 const QString ServerError = QStringLiteral("Ошибка подключения к серверу RUV-EZU");
 const QString Cancelled = QStringLiteral("Обновление ПО CAN-процессора отменено");
 const QString AuthError = QStringLiteral("Ошибка авторизации, неправильный логин или пароль");
+const QString IdError = QStringLiteral("Ошибка ID CAN-процессора");
+const QString MemoryError = QStringLiteral("Ошибка памяти во время обновления");
 const QString ServerPrompt = QStringLiteral("Сервер ПО CAN-процессора");
+
+// What the first press of a password test meets; the next one meets the
+// server as scripted.
+enum FirstPress {
+    Served,
+    RefusedAtLogin, // a wrong digest answered without a session
+    Unreachable,    // five closed connections
+    ShortKey,       // an authorisation key of 39 characters
+    LongServerName, // a request too long for the request buffer
+};
 
 Can_loader::Timeouts shortTimeouts()
 {
@@ -342,30 +354,44 @@ private slots:
     }
 
     // A typed password is tried, and goes to the key store only once the
-    // server took it: a refused one leaves the kept password in use and in
-    // the store, and one the server never judged is tried again.
+    // server took it: one refused at the login or under its session leaves
+    // the kept password in use and in the store, and one the server never
+    // judged is tried again.
     void typedPasswordKeptOnceAccepted_data()
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QByteArray>("serverPassword");
-        QTest::addColumn<int>("closedConnections");
+        QTest::addColumn<int>("firstPress");
         QTest::addColumn<QString>("firstStatus");
+        QTest::addColumn<bool>("offeredAgain");
         QTest::addColumn<QString>("storedAtEnd");
         QTest::newRow("typo, the default kept")
-            << QString() << "Hp4Rx2nb" << QByteArray("Hp4Rx2nB") << 0 << AuthError << QString();
+            << QString() << "Hp4Rx2nb" << QByteArray("Hp4Rx2nB") << int(Served) << AuthError << true << QString();
         QTest::newRow("typo, the stored password kept")
-            << "Kept-Pw-9" << "Kept-Pw-8" << QByteArray("Kept-Pw-9") << 0 << AuthError << "Kept-Pw-9";
+            << "Kept-Pw-9" << "Kept-Pw-8" << QByteArray("Kept-Pw-9") << int(Served) << AuthError << true
+            << "Kept-Pw-9";
+        QTest::newRow("typo answered without a session, the stored password kept")
+            << "Kept-Pw-9" << "Kept-Pw-8" << QByteArray("Kept-Pw-9") << int(RefusedAtLogin) << IdError << false
+            << "Kept-Pw-9";
         QTest::newRow("server unreachable, the typed one tried again")
-            << QString() << "New-Pw-5" << QByteArray("New-Pw-5") << 5 << ServerError << "New-Pw-5";
+            << QString() << "New-Pw-5" << QByteArray("New-Pw-5") << int(Unreachable) << ServerError << true
+            << "New-Pw-5";
+        QTest::newRow("key of the wrong length, the typed one tried again")
+            << "Kept-Pw-9" << "New-Pw-6" << QByteArray("New-Pw-6") << int(ShortKey) << AuthError << true
+            << "New-Pw-6";
+        QTest::newRow("memory error, the typed one tried again")
+            << QString() << "New-Pw-7" << QByteArray("New-Pw-7") << int(LongServerName) << MemoryError << false
+            << "New-Pw-7";
     }
     void typedPasswordKeptOnceAccepted()
     {
         QFETCH(QString, stored);
         QFETCH(QString, typed);
         QFETCH(QByteArray, serverPassword);
-        QFETCH(int, closedConnections);
+        QFETCH(int, firstPress);
         QFETCH(QString, firstStatus);
+        QFETCH(bool, offeredAgain);
         QFETCH(QString, storedAtEnd);
         Fixture f(false);
         if (!stored.isEmpty())
@@ -373,22 +399,34 @@ private slots:
         const QMap<QString, QString> before = f.keys.secrets;
         MainWindowTestAccess::setConnected(*f.w, true);
         const QString server = "127.0.0.1:" + QString::number(f.server.port());
-        f.prompts.texts.enqueue({server, true});
+        f.prompts.texts.enqueue({firstPress == LongServerName ? QString(Can_loader::RequestBufferSize, 'h') : server,
+                                 true});
         f.prompts.accounts.enqueue({Login, typed, true});
-        // Offered again after the failure: the password left empty.
-        f.prompts.texts.enqueue({server, true});
-        f.prompts.accounts.enqueue({Login, QString(), true});
+        if (offeredAgain) {
+            // The password left empty.
+            f.prompts.texts.enqueue({server, true});
+            f.prompts.accounts.enqueue({Login, QString(), true});
+        }
         f.script.password = serverPassword;
-        f.script.closedConnections = closedConnections;
         f.script.firmware = SimulatedFirmwareServer::firmwareOfSize(3000);
+        const FirmwareServerScript served = f.script;
+        if (firstPress == RefusedAtLogin)
+            f.script.refusedLogin = "denied";
+        if (firstPress == Unreachable)
+            f.script.closedConnections = 5;
+        if (firstPress == ShortKey)
+            f.script.authKey.chop(1);
         f.press();
         QCOMPARE(f.status(), firstStatus);
         QCOMPARE(f.keys.writes, 0);
         QCOMPARE(f.keys.secrets, before);
+        QCOMPARE(f.prompts.textTitles.size(), offeredAgain ? 2 : 1);
         QVERIFY(f.prompts.accounts.isEmpty());
 
+        if (firstPress == LongServerName)
+            f.account().setServer(QStringLiteral("127.0.0.1"), f.server.port());
         f.server.clearRequests();
-        f.script.closedConnections = 0;
+        f.script = served;
         QSignalSpy upload(f.w.get(), &MainWindow::update_can_firmware);
         f.press();
         QCOMPARE(f.status(), Downloaded);
