@@ -31,7 +31,6 @@ void KelmPacketCodec::appendReceived(const QByteArray &bytes)
         return;
     compact();
     m_rx.append(bytes);
-    m_crcs.reserve(size_t(m_rx.size()) + 1);
     uint32_t reg = ~m_crcs.back();
     const char *p = bytes.constData();
     for (int i = 0; i < bytes.size(); ++i) {
