@@ -43,6 +43,9 @@ public:
     // The terminal's next answer goes out with "device lost" right behind it,
     // in one write, so both arrive in one read.
     void loseDeviceBehindNextAnswer() { m_loseBehindNext = true; }
+    // The client's next request of this packet type never reaches the
+    // terminal: "device lost" is its answer.
+    void loseDeviceInsteadOfNext(uint8_t requestType) { m_loseInsteadOf = requestType; }
     void sendRaw(const QByteArray &bytes);
     // Bytes that are no frame: their head announces a frame far longer than they are.
     static QByteArray noise(int size);
@@ -90,6 +93,7 @@ private:
     QByteArray m_afterConfirm;
     bool m_forwarding = false;
     bool m_loseBehindNext = false;
+    int m_loseInsteadOf = -1;
     QList<Received> m_received;
     QByteArray m_wire;
     qint64 m_sent = 0;
