@@ -21,11 +21,26 @@ RegularFileReader::Result RegularFileReader::open(const QString &path)
     return Ok;
 }
 
-RegularFileReader::Result RegularFileReader::readAll(qint64 maxSize, QByteArray *data)
+RegularFileReader::Result RegularFileReader::readExactly(qint64 size, QByteArray *data)
+{
+    const Result r = readAtMost(size, data);
+    if (r != Ok || data->size() == size)
+        return r;
+    data->clear();
+    return Truncated;
+}
+
+RegularFileReader::Result RegularFileReader::readAtMost(qint64 maxSize, QByteArray *data)
 {
     // One byte past the bound tells a file that grew past it.
     *data = m_file.read(maxSize + 1);
+    // A failed read gives no bytes, as the end of the file does.
+    const bool failed = m_file.error() != QFileDevice::NoError;
     m_file.close();
+    if (failed) {
+        data->clear();
+        return ReadFailed;
+    }
     if (data->size() > maxSize) {
         data->clear();
         return TooLarge;

@@ -1,6 +1,7 @@
 // RegularFileReader: reads a file the user chose only when it is a regular
 // file, and never more than a bound, so a named pipe or a device cannot hold
-// the reading thread and a file that grows after its size was taken is refused.
+// the reading thread and a file that grows after its size was taken is refused;
+// a caller that needs the size it took gets that many bytes or a refusal.
 #pragma once
 
 #include <QByteArray>
@@ -9,7 +10,7 @@
 
 class RegularFileReader {
 public:
-    enum Result { Ok, NotFound, NotRegularFile, OpenFailed, TooLarge };
+    enum Result { Ok, NotFound, NotRegularFile, OpenFailed, TooLarge, Truncated, ReadFailed };
 
     // Qt has no open that never waits, and the open of a named pipe waits for
     // a writer: the path is checked right before the open, and the opened
@@ -18,8 +19,12 @@ public:
     Result open(const QString &path);
     // The opened file's size, taken from its handle.
     qint64 size() const { return m_size; }
-    // The file whole, at most maxSize bytes: TooLarge when it holds more.
-    Result readAll(qint64 maxSize, QByteArray *data);
+    // The file whole, exactly size bytes: Truncated when fewer came, TooLarge
+    // when it holds more, ReadFailed when the read failed.
+    Result readExactly(qint64 size, QByteArray *data);
+    // The file whole, at most maxSize bytes: TooLarge when it holds more,
+    // ReadFailed when the read failed.
+    Result readAtMost(qint64 maxSize, QByteArray *data);
 
 private:
     QFile m_file;

@@ -288,7 +288,8 @@ private:
     CmdIrqPermitLevel_t breakLevel = IRQ_NO_BREAK;
     ConfiguratorSettings_t confSettings;
     bool connected = false;
-    // While a transfer runs, a lost link is noted and told by the transfer.
+    // While a transfer or a CAN information read runs, a lost link is noted
+    // and told by it once its result is known.
     bool holdLossReport = false;
     bool lossHeld = false;
     uint8_t language = 1;

@@ -72,10 +72,23 @@ void usb_handler::downloadCanInfoCmd()
     }
     TCan_state state;
     std::memset(&state, 0, sizeof(state));
+    // As in a transfer, a lost link is told once the read's result is known.
+    holdLossReport = true;
     const UsbErrors_t r = readCanInfo(&state, false, IRQ_BREAK_POLLING);
+    holdLossReport = false;
+    const bool lost = lossHeld;
+    lossHeld = false;
+    // Broken off by the lost link: its own failure would only stack a second
+    // box on the lost link's.
+    if (lost && r != NoError) {
+        reportLoss();
+        return;
+    }
     if (r == NoError) {
         emit status_message(tr("Загружена информация о CAN процессоре"));
         emit can_info(state);
+        if (lost)
+            reportLoss();
         return;
     }
     if (r == RecvWrongResult) {

@@ -342,10 +342,13 @@ UsbErrors_t usb_handler::uploadFirmware()
         firmwareRefusal = tr("Файл прошивки слишком велик для передачи на устройство");
         return FileMemoryError;
     }
-    // A file that grew since its size was taken is still being written.
+    // Exactly the size taken: a file that grew or shrank meanwhile is still
+    // being written, and a cut one would be flashed short.
     QByteArray bytes;
-    if (file.readAll(size, &bytes) != RegularFileReader::Ok)
+    if (file.readExactly(size, &bytes) != RegularFileReader::Ok) {
+        qCWarning(lcCommands).noquote() << "File refused," << firmwareFileName << "did not read as its" << size << "bytes";
         return FileOpenError;
+    }
     return uploadFile("FIRMWARE", bytes, kTransferAttempts);
 }
 

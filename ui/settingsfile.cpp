@@ -28,8 +28,11 @@ SettingsFile::Result SettingsFile::load(const QString &path, CSystem &block, QMu
         return TooLarge;
     QByteArray data;
     // Bounded again while read: the file may have grown since its size was taken.
-    if (file.readAll(kMaxLoadSize, &data) != RegularFileReader::Ok)
-        return TooLarge;
+    switch (file.readAtMost(kMaxLoadSize, &data)) {
+    case RegularFileReader::Ok: break;
+    case RegularFileReader::TooLarge: return TooLarge;
+    default: return OpenFailed;
+    }
     const SettingsImage::ReadResult r =
             SettingsImage::readItems(block, data, SettingsImage::HEAD_SIZE, SettingsImage::Source::SettingsFile, mutex);
     if (read)

@@ -2,7 +2,9 @@
 // relay the "device lost" frame follows the answer, over the USB port the
 // port's error is handled in the same pass. A transfer whose last answer came
 // is told as done, and the loss as well unless it is the restart after new
-// firmware; one that the loss broke off is told only as the lost link.
+// firmware; one that the loss broke off is told only as the lost link. Lost
+// while the CAN information is read after a settings read, the settings read
+// is told as done and the loss once; the CAN information only if it came.
 #include "fakeconnection.h"
 #include "handlerrig.h"
 
@@ -12,6 +14,11 @@
 namespace {
 
 enum Transfer { FirmwareUpload, SettingsUpload, SettingsDownload, LogDownload };
+
+// Where the link goes: in the same read as a transfer's first or last answer,
+// instead of the answer to the CAN information a settings read asks for, or
+// in the same read as that information's last answer.
+enum Loss { BehindFirstAnswer, BehindLastAnswer, InsteadOfCanInfo, BehindCanInfo };
 
 bool isUpload(Transfer t)
 {
@@ -49,6 +56,7 @@ void fillTerminalSettings(SimulatedTerminal &terminal, QMutex &mutex)
 } // namespace
 
 Q_DECLARE_METATYPE(Transfer)
+Q_DECLARE_METATYPE(Loss)
 
 class TstTransfersLostLink : public QObject {
     Q_OBJECT
@@ -57,7 +65,7 @@ private slots:
     {
         QTest::addColumn<bool>("relay");
         QTest::addColumn<Transfer>("transfer");
-        QTest::addColumn<bool>("behindLast");
+        QTest::addColumn<Loss>("loss");
         const QList<QPair<const char *, Transfer>> transfers = {{"FIRMWARE", FirmwareUpload},
                                                                 {"SETTINGS", SettingsUpload},
                                                                 {"BASE", SettingsDownload},
@@ -65,21 +73,24 @@ private slots:
         for (bool relay : {true, false}) {
             for (const auto &t : transfers) {
                 const char *via = relay ? "relay" : "USB";
-                QTest::addRow("%s, %s, behind the last answer", via, t.first) << relay << t.second << true;
-                QTest::addRow("%s, %s, behind the first answer", via, t.first) << relay << t.second << false;
+                QTest::addRow("%s, %s, behind the last answer", via, t.first) << relay << t.second << BehindLastAnswer;
+                QTest::addRow("%s, %s, behind the first answer", via, t.first) << relay << t.second << BehindFirstAnswer;
             }
         }
+        QTest::addRow("relay, BASE, instead of the CAN information") << true << SettingsDownload << InsteadOfCanInfo;
+        QTest::addRow("relay, BASE, behind the CAN information") << true << SettingsDownload << BehindCanInfo;
     }
     void lostInTheSameReadAsAnAnswer()
     {
         QFETCH(bool, relay);
         QFETCH(Transfer, transfer);
-        QFETCH(bool, behindLast);
+        QFETCH(Loss, loss);
         // Outlives the handler, which keeps it as its USB connection.
         FakeConnection usb;
         HandlerRig rig;
         // A type with a CAN processor: a settings read asks for its information afterwards.
         rig.term->setState(1, QByteArray(1, char(36)));
+        rig.term->setCanBootInfo(QByteArray(36, '\x01'));
         rig.term->setLog(QByteArray(3000, 'L'));
         usb.m_readTimeout = 1500;
         bool loseOnUsb = false;
@@ -105,19 +116,34 @@ private slots:
 
         fillTerminalSettings(*rig.term, rig.mutex);
         bool armed = false;
+        int requestsBeforeLoss = 0;
         QObject::connect(rig.term, &SimulatedTerminal::requestReceived, rig.handler, [&](const SimRequest &r) {
-            if (armed || (r.packet.type != 3 && r.packet.type != 8))
+            if (armed)
+                return;
+            if (loss == BehindCanInfo) {
+                // The update percent is the last the CAN information asks for.
+                if (r.packet.type == 1 && r.id == SimulatedTerminal::kCanUpdatePercentId) {
+                    armed = true;
+                    rig.relay->loseDeviceBehindNextAnswer();
+                }
+                return;
+            }
+            if (r.packet.type != 3 && r.packet.type != 8)
                 return;
             // A download asks for the size at position 0 first and ends there.
             const bool last = r.packet.type == 3 ? r.chunk == r.chunkCount
                                                  : r.position == 0 && rig.term->requestCount(8) > 1;
-            if (behindLast && !last)
+            if (loss != BehindFirstAnswer && !last)
                 return;
             armed = true;
-            if (relay)
+            if (loss == InsteadOfCanInfo) {
+                requestsBeforeLoss = rig.relay->receivedCount(1);
+                rig.relay->loseDeviceInsteadOfNext(1);
+            } else if (relay) {
                 rig.relay->loseDeviceBehindNextAnswer();
-            else
+            } else {
                 loseOnUsb = true;
+            }
         });
         rig.term->clearRequests();
         rig.log->clear();
@@ -144,7 +170,7 @@ private slots:
         QCOMPARE(log.count("unlock"), 1);
         QCOMPARE(log.count("discon"), 0);
         const QStringList boxes = log.withPrefix("box:");
-        if (!behindLast) {
+        if (loss == BehindFirstAnswer) {
             QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
             if (isUpload(transfer))
                 QCOMPARE(rig.term->uploadCount(transfer == FirmwareUpload ? "FIRMWARE" : "SETTINGS"), 0);
@@ -154,7 +180,7 @@ private slots:
         }
         // The transfers here take more than one request: the last is not the first.
         QVERIFY(rig.term->requestCount(isUpload(transfer) ? 3 : 8) > 1);
-        QCOMPARE(boxes, QStringList {"box:info:" + successText(transfer)});
+        QVERIFY2(boxes == QStringList {"box:info:" + successText(transfer)}, qPrintable(boxes.join(" | ")));
         if (transfer == FirmwareUpload) {
             // The restart after new firmware is expected: no lost link.
             QCOMPARE(log.count("disconnected:lost"), 0);
@@ -170,6 +196,20 @@ private slots:
             QCOMPARE(rig.term->uploadCount("SETTINGS"), 1);
         if (transfer == SettingsDownload)
             QCOMPARE(log.count("settings"), 1);
+        if (loss == BehindLastAnswer)
+            return;
+        // The CAN information read tells no failure of its own; what it read
+        // comes before the loss, which clears it in the window.
+        QCOMPARE(log.count("canfail"), 0);
+        if (loss == BehindCanInfo) {
+            QCOMPARE(log.count("caninfo"), 1);
+            QVERIFY(log.events.indexOf("caninfo") < log.events.indexOf("disconnected:lost"));
+            return;
+        }
+        QCOMPARE(log.count("caninfo"), 0);
+        // Asked for, and never passed on to the terminal.
+        QCOMPARE(rig.relay->receivedCount(1), requestsBeforeLoss + 1);
+        QCOMPARE(rig.term->requestCount(1), 0);
     }
 };
 

@@ -111,6 +111,8 @@ private slots:
                                          << Critical;
         QTest::newRow("exact multiple of the chunk")
             << "file" << 970 << QStringLiteral("Последний блок ответа оказался с нулевым размером") << Critical;
+        // Fewer bytes came than its size said, as from a file cut between its size check and its read.
+        QTest::newRow("shorter than its size") << "short" << 0 << QStringLiteral("Не удается открыть файл") << Critical;
     }
     void firmwareFile()
     {
@@ -139,6 +141,15 @@ private slots:
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             QVERIFY(f.resize(size));
+        } else if (kind == QLatin1String("short")) {
+            // A sysfs file states a page as its size and reads a few bytes.
+            path = QStringLiteral("/sys/devices/system/cpu/online");
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly) || f.size() <= f.readAll().size())
+                QSKIP("no file that reads shorter than its size");
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("File refused, %1 did not read as its %2 bytes")
+                                                                   .arg(path)
+                                                                   .arg(QFileInfo(path).size())));
         }
         if (text.contains(QLatin1String("%1"))) {
             text = text.arg(QDir::toNativeSeparators(path));
@@ -152,8 +163,10 @@ private slots:
         const bool uploaded = icon == Information;
         QCOMPARE(rig.terminal()->uploadCount("FIRMWARE"), uploaded ? 1 : 0);
         QCOMPARE(rig.handler.isConnected(), !uploaded);
-        if (!uploaded)
+        if (!uploaded) {
+            QCOMPARE(rig.terminal()->requestCount(3), 0);
             return;
+        }
         QCOMPARE(rig.terminal()->uploadedFile("FIRMWARE"), bytes);
         QCOMPARE(rig.seen.disconnects, QList<bool>{false});
         if (kind != QLatin1String("file"))

@@ -141,6 +141,11 @@ void SimulatedRelay::handleFrame(uint8_t type, const QByteArray &payload, const 
     }
     if (type >= kProbe && type <= kDeviceLost)
         return;
+    if (m_forwarding && type == m_loseInsteadOf) {
+        m_loseInsteadOf = -1;
+        sendDeviceLost();
+        return;
+    }
     if (m_forwarding)
         m_terminal->receiveBytes(rawFrame);
 }

@@ -43,6 +43,9 @@ public:
     // The terminal's next answer goes out with "device lost" right behind it,
     // in one write, so both arrive in one read.
     void loseDeviceBehindNextAnswer() { m_loseBehindNext = true; }
+    // The client's next request of this packet type never reaches the
+    // terminal: "device lost" is its answer.
+    void loseDeviceInsteadOfNext(uint8_t requestType) { m_loseInsteadOf = requestType; }
     void sendRaw(const QByteArray &bytes);
     // Bytes of every value, as a disturbed line gives them; the same for one seed.
     static QByteArray noise(int size, quint32 seed = 1);
@@ -90,6 +93,7 @@ private:
     QByteArray m_afterConfirm;
     bool m_forwarding = false;
     bool m_loseBehindNext = false;
+    int m_loseInsteadOf = -1;
     QList<Received> m_received;
     QByteArray m_wire;
     qint64 m_sent = 0;

@@ -1,7 +1,9 @@
 // The whole program loses its link in the middle of a transfer, over the
 // pseudo-terminal and behind the relay: the user sees one box that names the
 // lost link, and the status line shows the disconnected state. Lost right
-// behind the answer to the last chunk, an upload is still told as done.
+// behind the answer to the last chunk, an upload is still told as done, and
+// so is a settings read lost instead of the answer to the CAN information it
+// asks for afterwards.
 #include "programfixture.h"
 
 #include "connection_window.h"
@@ -145,9 +147,11 @@ private slots:
         QVERIFY(p.connectButton()->isEnabled());
     }
 
-    // The terminal goes with the answer to the last chunk, "device lost" in the
-    // same read: the upload did go through, and the user is told so.
-    void lostRightBehindTheLastChunk_data()
+    // The terminal goes as a transfer ends: with the answer to an upload's last
+    // chunk, "device lost" in the same read, or instead of the answer to the CAN
+    // information a settings read asks for. The transfer did go through, and
+    // the user is told so.
+    void lostAsTheTransferEnds_data()
     {
         QTest::addColumn<Transfer>("transfer");
         QTest::addColumn<QStringList>("boxes");
@@ -157,8 +161,11 @@ private slots:
         QTest::newRow("firmware") << FirmwareUpload << QStringList {firmware} << firmware;
         QTest::newRow("settings") << SettingsWrite << QStringList {QStringLiteral("Настройки переданы"), LostText}
                                   << QStringLiteral("Устройство отключено");
+        QTest::newRow("settings read, instead of the CAN information")
+            << SettingsRead << QStringList {QStringLiteral("Настройки загружены"), LostText}
+            << QStringLiteral("Устройство отключено");
     }
-    void lostRightBehindTheLastChunk()
+    void lostAsTheTransferEnds()
     {
         QFETCH(Transfer, transfer);
         QFETCH(QStringList, boxes);
@@ -174,8 +181,11 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(3000, 'F'));
         }
+        // A settings read asks a type with a CAN processor for its information afterwards.
+        const uint8_t type = transfer == SettingsRead ? 36 : 55;
+        terminal.setState(1, QByteArray(1, char(type)));
         p.start();
-        buildPagesFor(p, 55);
+        buildPagesFor(p, type);
         TerminalPort lister(QStringLiteral("/dev/null-terminal"));
         SimulatedRelay server(&terminal);
         QVERIFY(server.listen());
@@ -194,11 +204,16 @@ private slots:
         QObject::connect(&terminal, &SimulatedTerminal::requestReceived, [&](const SimRequest &r) {
             if (r.packet.type == 3 && r.chunk == r.chunkCount)
                 server.loseDeviceBehindNextAnswer();
+            // A settings read asks only for "BASE" until the CAN information.
+            if (r.packet.type == 8)
+                server.loseDeviceInsteadOfNext(1);
         });
         terminal.clearRequests();
         if (transfer == FirmwareUpload) {
             p.prompts.files.enqueue(firmware);
             p.get<QPushButton>("UpdateFirmware")->click();
+        } else if (transfer == SettingsRead) {
+            p.get<QCommandLinkButton>("DownloadSettings")->click();
         } else {
             p.get<QPushButton>("UploadSettings")->click();
         }
@@ -207,8 +222,12 @@ private slots:
         // Whatever the worker still reports after the loss has time to arrive.
         QTest::qWait(600);
 
-        QVERIFY(terminal.requestCount(3) > 1);
-        QCOMPARE(terminal.uploadCount(transfer == FirmwareUpload ? "FIRMWARE" : "SETTINGS"), 1);
+        if (transfer == SettingsRead) {
+            QVERIFY(terminal.requestCount(8) > 0);
+        } else {
+            QVERIFY(terminal.requestCount(3) > 1);
+            QCOMPARE(terminal.uploadCount(transfer == FirmwareUpload ? "FIRMWARE" : "SETTINGS"), 1);
+        }
         QStringList texts;
         for (const Prompts::Message &m : p.prompts.messages)
             texts << m.text;

@@ -124,6 +124,22 @@ private slots:
         QVERIFY(!QFile::exists(file));
     }
 
+    // A regular file whose read fails (a process's own memory from address 0,
+    // never mapped) is refused as unreadable, not loaded as an empty image.
+    void unreadableFileRefused()
+    {
+        const QString file = QStringLiteral("/proc/self/mem");
+        if (!QFile(file).open(QIODevice::ReadOnly))
+            QSKIP("no process memory file to read from");
+        model->setDevTypeAndLanguage(36, 0);
+        fillSettings(13);
+        const QByteArray before = settingsBytes();
+        SettingsImage::ReadResult read;
+        QCOMPARE(SettingsFile::load(file, System, &mutex, &read), SettingsFile::OpenFailed);
+        QCOMPARE(read.applied, 0);
+        QCOMPARE(settingsBytes(), before);
+    }
+
     void twoSimFileOnOneSimType()
     {
         model->setDevTypeAndLanguage(60, 0);
