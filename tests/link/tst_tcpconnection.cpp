@@ -157,6 +157,9 @@ void TestTcpConnection::noiseBeforeConfirmation_data()
     QTest::newRow("300 bytes") << SimulatedRelay::noise(300);
     QTest::newRow("8 zero bytes") << QByteArray(8, '\0');
     QTest::newRow("05 00 41") << QByteArray::fromHex("050041");
+    QTest::newRow("00") << QByteArray(1, '\0');
+    QTest::newRow("FF FF") << QByteArray::fromHex("ffff");
+    QTest::newRow("37 A2 03") << QByteArray::fromHex("37a203");
 }
 
 // Bytes that are no frame in front of the confirmation do not hide it.
@@ -197,6 +200,13 @@ void TestTcpConnection::confirmationBehindNoiseInPieces_data()
         << L {shortHead + confirm + answer.left(3)} << answer.left(3);
     QTest::newRow("bad probe, probe, confirmation")
         << L {badProbe + SimulatedTerminal::frame(10, "ping") + confirm} << QByteArray();
+    // Two stray bytes turn the confirmation's head into that of a type-1 frame
+    // of up to 65535 bytes.
+    QTest::newRow("two stray bytes, confirmation") << L {QByteArray::fromHex("37a2") + confirm} << QByteArray();
+    QTest::newRow("two stray bytes, then confirmation in pieces")
+        << L {QByteArray::fromHex("ffff"), confirm.left(2), confirm.mid(2)} << QByteArray();
+    QTest::newRow("stray byte, confirmation and an answer behind a stray byte")
+        << L {QByteArray(1, '\0') + confirm + QByteArray(1, '\xff') + answer} << QByteArray(1, '\xff') + answer;
 }
 
 // The confirmation wait's own loop, fed as the server's bytes arrive: the
