@@ -21,6 +21,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class CConfiguratorHandlerPort;
 class CSystem;
@@ -246,6 +247,9 @@ private:
     UsbErrors_t linkFailure(UsbErrors_t code);
     // Tells the window that the link was lost.
     void reportLoss();
+    // Runs op with a lost link only noted, for the caller to tell once op's
+    // result is known; lost says whether one came meanwhile.
+    UsbErrors_t holdingLoss(const std::function<UsbErrors_t()> &op, bool &lost);
     UsbErrors_t runDeviceCommand(uint8_t code, const QByteArray &args, bool release);
 
     // Dispatch rows of handlingCmd.
@@ -288,8 +292,7 @@ private:
     CmdIrqPermitLevel_t breakLevel = IRQ_NO_BREAK;
     ConfiguratorSettings_t confSettings;
     bool connected = false;
-    // While a transfer or a CAN information read runs, a lost link is noted
-    // and told by it once its result is known.
+    // Set by holdingLoss while its operation runs.
     bool holdLossReport = false;
     bool lossHeld = false;
     uint8_t language = 1;

@@ -73,11 +73,8 @@ void usb_handler::downloadCanInfoCmd()
     TCan_state state;
     std::memset(&state, 0, sizeof(state));
     // As in a transfer, a lost link is told once the read's result is known.
-    holdLossReport = true;
-    const UsbErrors_t r = readCanInfo(&state, false, IRQ_BREAK_POLLING);
-    holdLossReport = false;
-    const bool lost = lossHeld;
-    lossHeld = false;
+    bool lost = false;
+    const UsbErrors_t r = holdingLoss([this, &state] { return readCanInfo(&state, false, IRQ_BREAK_POLLING); }, lost);
     // Broken off by the lost link: its own failure would only stack a second
     // box on the lost link's.
     if (lost && r != NoError) {

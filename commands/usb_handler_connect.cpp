@@ -202,6 +202,16 @@ void usb_handler::reportLoss()
     emit status_message(tr("Устройство отключено"));
 }
 
+UsbErrors_t usb_handler::holdingLoss(const std::function<UsbErrors_t()> &op, bool &lost)
+{
+    holdLossReport = true;
+    const UsbErrors_t r = op();
+    holdLossReport = false;
+    lost = lossHeld;
+    lossHeld = false;
+    return r;
+}
+
 void usb_handler::update_server_param(PortParameters_t params)
 {
     if (port->updateServerParameters(params)) {

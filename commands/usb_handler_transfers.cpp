@@ -46,19 +46,19 @@ void usb_handler::transferCmd(DevCommandsId_t cmd)
     else if (cmd == CMD_UPLOAD_SETTINGS)
         emit status_message(tr("Передача настроек"));
 
-    UsbErrors_t r = NoError;
     // A loss is told once the result is known: the last answer may come in
     // the same read as the loss, and then the transfer did go through.
-    holdLossReport = true;
-    switch (cmd) {
-    case CMD_UPDATE_FIRMWARE: r = uploadFirmware(); break;
-    case CMD_DOWNLOAD_SETTINGS: r = downloadSettings(); break;
-    case CMD_UPLOAD_SETTINGS: r = uploadSettings(); break;
-    default: r = downloadLog(); break;
-    }
-    holdLossReport = false;
-    const bool lost = lossHeld;
-    lossHeld = false;
+    bool lost = false;
+    const UsbErrors_t r = holdingLoss(
+            [this, cmd] {
+                switch (cmd) {
+                case CMD_UPDATE_FIRMWARE: return uploadFirmware();
+                case CMD_DOWNLOAD_SETTINGS: return downloadSettings();
+                case CMD_UPLOAD_SETTINGS: return uploadSettings();
+                default: return downloadLog();
+                }
+            },
+            lost);
     emit bar_percentage(0);
     // Failed with the link: its own result would only stack a second box on
     // the lost link's.
