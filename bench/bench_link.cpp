@@ -13,6 +13,7 @@
 #include "canproimage.h"
 #include "csystem.h"
 #include "csystemdataobj.h"
+#include "settingslots.h"
 #include "simulatedrelay.h"
 #include "simulatedterminal.h"
 #include "usb_handler.h"
@@ -76,17 +77,9 @@ struct SettingValue {
 QVector<SettingValue> fullSettingsSet(QMutex &mutex)
 {
     QVector<SettingValue> values;
-    QMutexLocker lock(&mutex);
-    for (uint16_t p = 0; p < 1024; ++p) {
-        uint16_t id = 0;
-        uint16_t index = 0;
-        uint8_t *storage = nullptr;
-        const int16_t size = System.Get_setting(p, &id, &index, &storage);
-        if (size == 0)
-            break;
-        if (size > 0)
-            values.append({id, index, pattern(size, p)});
-    }
+    forEachSetting(mutex, [&values](uint16_t slot, uint16_t id, uint16_t index, int size) {
+        values.append({id, index, pattern(size, slot)});
+    });
     return values;
 }
 

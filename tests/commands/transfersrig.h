@@ -7,6 +7,7 @@
 #include "csystem.h"
 #include "csystemdataobj.h"
 #include "kelmpacketadapter.h"
+#include "settingslots.h"
 #include "terminalonpty.h"
 #include "usb_handler.h"
 #include "zkconnectionswitcher.h"
@@ -89,22 +90,13 @@ public:
     QMap<QPair<uint16_t, uint16_t>, QByteArray> fillTerminalSettings(int seed)
     {
         QMap<QPair<uint16_t, uint16_t>, QByteArray> values;
-        QMutexLocker lock(&mutex);
-        for (uint16_t p = 0; p < 1024; ++p) {
-            uint16_t id = 0;
-            uint16_t index = 0;
-            uint8_t *storage = nullptr;
-            const int16_t size = System.Get_setting(p, &id, &index, &storage);
-            if (size == 0)
-                break;
-            if (size < 0)
-                continue;
+        forEachSetting(mutex, [&](uint16_t slot, uint16_t id, uint16_t index, int size) {
             QByteArray v(size, '\0');
             for (int i = 0; i < size; ++i)
-                v[i] = char((p * 13 + i * 7 + seed) & 0xFF);
+                v[i] = char((slot * 13 + i * 7 + seed) & 0xFF);
             values.insert({id, index}, v);
             terminal()->setSetting(id, index, v);
-        }
+        });
         return values;
     }
 

@@ -7,6 +7,7 @@
 // is told as done and the loss once; the CAN information only if it came.
 #include "fakeconnection.h"
 #include "handlerrig.h"
+#include "settingslots.h"
 
 #include <QTemporaryDir>
 #include <QTimer>
@@ -40,17 +41,9 @@ QString successText(Transfer t)
 // that its "BASE" takes several requests.
 void fillTerminalSettings(SimulatedTerminal &terminal, QMutex &mutex)
 {
-    QMutexLocker lock(&mutex);
-    for (uint16_t p = 0; p < 1024; ++p) {
-        uint16_t id = 0;
-        uint16_t index = 0;
-        uint8_t *storage = nullptr;
-        const int16_t size = System.Get_setting(p, &id, &index, &storage);
-        if (size == 0)
-            break;
-        if (size > 0)
-            terminal.setSetting(id, index, QByteArray(size, char(p & 0x7F)));
-    }
+    forEachSetting(mutex, [&terminal](uint16_t slot, uint16_t id, uint16_t index, int size) {
+        terminal.setSetting(id, index, QByteArray(size, char(slot & 0x7F)));
+    });
 }
 
 } // namespace
