@@ -24,7 +24,7 @@
 #include <functional>
 
 class CConfiguratorHandlerPort;
-class CSystem;
+struct CSystem;
 class IObjDataExchange;
 class KelmProtocolCommands;
 class QMutex;

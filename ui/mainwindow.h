@@ -35,7 +35,7 @@
 
 class AboutDialog;
 class CntrBttnsBlocker;
-class CSystem;
+struct CSystem;
 class IObjDataExchange;
 class QCloseEvent;
 class QProgressBar;

@@ -13,7 +13,7 @@
 #include <array>
 #include <functional>
 
-class CSystem;
+struct CSystem;
 class QAbstractButton;
 class QLabel;
 class QMutex;

@@ -10,7 +10,7 @@
 
 #include <array>
 
-class CSystem;
+struct CSystem;
 class QLabel;
 class QMutex;
 

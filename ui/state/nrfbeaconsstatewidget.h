@@ -9,7 +9,7 @@
 
 #include <array>
 
-class CSystem;
+struct CSystem;
 class QLabel;
 class QMutex;
 

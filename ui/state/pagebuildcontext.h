@@ -6,7 +6,7 @@
 
 #include "estatetype.h"
 
-class CSystem;
+struct CSystem;
 class IObjDataExchange;
 class QAbstractButton;
 class QMutex;

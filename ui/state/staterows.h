@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-class CSystem;
+struct CSystem;
 class QMutex;
 class QPushButton;
 class QStandardItem;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class CSystem;
+struct CSystem;
 
 class StateValue {
 public:
