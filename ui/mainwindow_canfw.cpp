@@ -191,9 +191,9 @@ bool MainWindow::downloadCanFirmware()
         emit update_can_firmware(image);
         return true;
     }
-    // A refused account or an unreachable server: offer both again for the
-    // next press.
-    if (result == CAN_LOADER_AUTH_ERROR || result == CAN_LOADER_CONNECTION_ERROR)
+    // A refused account, a login answered without a session or an
+    // unreachable server: offer both again for the next press.
+    if (result == CAN_LOADER_AUTH_ERROR || result == CAN_LOADER_ID_ERROR || result == CAN_LOADER_CONNECTION_ERROR)
         askCanFwAccount();
     return false;
 }

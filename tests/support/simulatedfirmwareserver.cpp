@@ -81,7 +81,8 @@ private:
             const QByteArray expected =
                     QCryptographicHash::hash(login + script.authKey + script.password, QCryptographicHash::Sha1)
                             .toHex();
-            state.authorised = SimulatedFirmwareServer::queryValue(request, "auth") == expected;
+            state.authorised = (script.login.isEmpty() || login == script.login) &&
+                    SimulatedFirmwareServer::queryValue(request, "auth") == expected;
             return state.authorised ? script.sessionId + ';' + script.mode : script.refusedLogin;
         }
         case 3:

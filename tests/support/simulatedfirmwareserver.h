@@ -22,11 +22,12 @@ struct FirmwareServerScript {
 
     // Steps: 1 authorisation key, 2 login, 3 firmware list, 4 file.
     QByteArray authKey = "0123456789abcdef0123456789abcdef01234567";
-    // Any login is taken with this password.
+    // Any login is taken with this password, unless login names the only one.
     QByteArray password = "Hp4Rx2nB";
+    QByteArray login;
     QByteArray sessionId = "sess42";
-    // The login answer to a wrong digest: a session whose file is refused,
-    // or without ";" a refusal at the login itself.
+    // The login answer to a wrong digest or login: a session whose file is
+    // refused, or without ";" a refusal at the login itself.
     QByteArray refusedLogin = "denied;0";
     QByteArray mode = "7";
     QByteArray firmwareList = "1;10;18;;\n";

@@ -372,7 +372,7 @@ private slots:
             << "Kept-Pw-9" << "Kept-Pw-8" << QByteArray("Kept-Pw-9") << int(Served) << AuthError << true
             << "Kept-Pw-9";
         QTest::newRow("typo answered without a session, the stored password kept")
-            << "Kept-Pw-9" << "Kept-Pw-8" << QByteArray("Kept-Pw-9") << int(RefusedAtLogin) << IdError << false
+            << "Kept-Pw-9" << "Kept-Pw-8" << QByteArray("Kept-Pw-9") << int(RefusedAtLogin) << IdError << true
             << "Kept-Pw-9";
         QTest::newRow("server unreachable, the typed one tried again")
             << QString() << "New-Pw-5" << QByteArray("New-Pw-5") << int(Unreachable) << ServerError << true
@@ -438,6 +438,66 @@ private slots:
         QCOMPARE(SimulatedFirmwareServer::queryValue(seen[1], "auth"), auth);
         QCOMPARE(f.keys.secrets.value(CanFwAccount::PasswordKey), storedAtEnd);
         QCOMPARE(f.keys.writes, storedAtEnd == stored ? 0 : 1);
+    }
+
+    // A login the server answers without a session is corrected in the
+    // prompts that open again: a stored password the server no longer takes,
+    // or a login mistyped at the first press.
+    void correctedAfterALoginWithoutASession_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("firstLogin");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("stored password changed on the server") << "Old-Pw-3" << QString() << "New-Pw-4";
+        QTest::newRow("login mistyped at the first press") << QString() << "sevrice.team@example.com" << "S3cret-Pw";
+    }
+    void correctedAfterALoginWithoutASession()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, firstLogin);
+        QFETCH(QString, password);
+        const bool askedFirst = !firstLogin.isEmpty();
+        Fixture f(!askedFirst);
+        if (!stored.isEmpty())
+            f.keys.secrets.insert(CanFwAccount::PasswordKey, stored);
+        MainWindowTestAccess::setConnected(*f.w, true);
+        const QString server = "127.0.0.1:" + QString::number(f.server.port());
+        if (askedFirst) {
+            f.prompts.texts.enqueue({server, true});
+            f.prompts.accounts.enqueue({firstLogin, password, true});
+        }
+        f.prompts.texts.enqueue({server, true});
+        f.prompts.accounts.enqueue({Login, password, true});
+        f.script.login = Login.toLatin1();
+        f.script.password = password.toLatin1();
+        f.script.refusedLogin = "denied";
+        f.script.firmware = SimulatedFirmwareServer::firmwareOfSize(3000);
+        QSignalSpy upload(f.w.get(), &MainWindow::update_can_firmware);
+        f.press();
+        QCOMPARE(f.status(), IdError);
+        QCOMPARE(f.server.connectionCount(), 1);
+        QCOMPARE(upload.count(), 0);
+        const QStringList asked = askedFirst ? QStringList{ServerPrompt, ServerPrompt} : QStringList{ServerPrompt};
+        QCOMPARE(f.prompts.textTitles, asked);
+        QCOMPARE(f.prompts.textInitials.last(), server);
+        QCOMPARE(f.prompts.offeredLogins.last(), askedFirst ? firstLogin : Login);
+        QVERIFY(f.prompts.accounts.isEmpty());
+        QCOMPARE(f.keys.writes, 0);
+
+        f.server.clearRequests();
+        f.press();
+        QCOMPARE(f.status(), Downloaded);
+        QCOMPARE(upload.count(), 1);
+        QCOMPARE(f.seenLogin(), Login.toLatin1());
+        QCOMPARE(f.prompts.textTitles, asked);
+        QCOMPARE(f.keys.secrets.value(CanFwAccount::PasswordKey), password);
+        QCOMPARE(f.keys.writes, 1);
+
+        f.close();
+        const QByteArray cfg = readFile(f.preferencesFile());
+        QVERIFY(cfg.contains(utf16(Login)));
+        if (askedFirst)
+            QVERIFY(!cfg.contains(utf16(firstLogin)));
     }
 
     void refusedEntries_data()
