@@ -1,6 +1,7 @@
 // Feeds arbitrary type-15 payloads to the connect-result reader, and whole
 // byte streams, in pieces, to the relay connection's own confirmation loop as
-// the server would send them.
+// the server would send them: raw bytes, or a confirmation frame with a good
+// CRC around fuzzed bytes, between stray bytes and what follows it.
 #include "kelmpacketcodec.h"
 #include "kelmpackettype.h"
 #include "relaymessages.h"
@@ -29,15 +30,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }();
     (void)app;
 
-    if (size == 0)
+    if (size < 2)
         return 0;
-    const QByteArray bytes(reinterpret_cast<const char *>(data + 1), int(size - 1));
+    const QByteArray input(reinterpret_cast<const char *>(data + 2), int(size - 2));
     uint8_t result = 0;
-    if (relayReadConnectResult(bytes, result) != !bytes.isEmpty())
+    if (relayReadConnectResult(input, result) != !input.isEmpty())
         __builtin_trap();
 
-    // The first byte sets the size of the pieces the bytes arrive in.
+    // The first byte sets the size of the pieces the bytes arrive in. An odd
+    // second byte frames the input: bits 1-2 keep that many of its first
+    // bytes in front as stray bytes, bits 3-5 that many of its last bytes
+    // behind, and bit 6 makes it an authorisation answer.
     const int piece = int(data[0]) + 1;
+    const uint8_t mode = data[1];
+    QByteArray bytes = input;
+    if (mode & 1) {
+        const int lead = qMin(int(mode >> 1 & 3), input.size());
+        const int tail = qMin(int(mode >> 3 & 7), input.size() - lead);
+        KelmPacketCodec frame;
+        frame.buildFrame((mode & 0x40) ? PKT_AUTH_ANSWER : PKT_RELAY_CONNECT_RESULT,
+                         input.mid(lead, input.size() - lead - tail));
+        bytes = input.left(lead) + frame.txFrame + input.right(tail);
+    }
     static ZkTcpConnection connection;
     connection.resetConfirmation();
     bool taken = false;

@@ -24,8 +24,14 @@ for f in build-fuzz/fuzz/fuzz_*; do
   name=$(basename "$f")
   corpus=build-fuzz/corpus/$name
   mkdir -p "$corpus"
+  # New inputs go to the first folder; the committed seeds are only read.
+  args=("$corpus")
+  [ -d "fuzz/seeds/$name" ] && args+=("fuzz/seeds/$name")
+  [ -f "fuzz/$name.dict" ] && args=(-dict="fuzz/$name.dict" "${args[@]}")
   echo "fuzz: $name for ${fuzz_seconds}s"
-  "$f" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$corpus" 2> "build-fuzz/$name.log" \
+  # Quick inputs are picked more often, so a slow one costs little time.
+  "$f" -max_total_time="$fuzz_seconds" -print_final_stats=0 -entropic_scale_per_exec_time=1 "${args[@]}" \
+    2> "build-fuzz/$name.log" \
     || { tail -50 "build-fuzz/$name.log"; echo "fuzz: $name found a fault"; exit 1; }
 done
 echo "fuzz: all targets ran clean"
