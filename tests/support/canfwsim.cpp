@@ -17,9 +17,14 @@ int main(int argc, char **argv)
                                         QStringLiteral("Listen on 127.0.0.1:<port> (default: a free one)."),
                                         QStringLiteral("port"), QStringLiteral("0"));
     const QCommandLineOption passwordOption(QStringLiteral("password"),
-                                            QStringLiteral("The password it accepts with any login."),
+                                            QStringLiteral("The password it accepts."),
                                             QStringLiteral("password"), QStringLiteral("Hp4Rx2nB"));
-    line.process(app, {sizeOption, portOption, passwordOption});
+    const QCommandLineOption loginOption(QStringLiteral("login"),
+                                         QStringLiteral("The only login it accepts (default: any)."),
+                                         QStringLiteral("login"));
+    const QCommandLineOption refuseOption(QStringLiteral("refuse-at-login"),
+                                          QStringLiteral("Refuse a wrong login or password at the login, without a session."));
+    line.process(app, {sizeOption, portOption, passwordOption, loginOption, refuseOption});
 
     if (!line.stopAfterTimeout(app))
         return 2;
@@ -34,6 +39,9 @@ int main(int argc, char **argv)
     FirmwareServerScript script = server.script();
     script.firmware = SimulatedFirmwareServer::firmwareOfSize(int(size));
     script.password = line.parser.value(passwordOption).toLocal8Bit();
+    script.login = line.parser.value(loginOption).toLocal8Bit();
+    if (line.parser.isSet(refuseOption))
+        script.refusedLogin = "denied";
     server.setScript(script);
     if (!server.start(quint16(port))) {
         line.tell(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));
