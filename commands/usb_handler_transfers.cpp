@@ -122,7 +122,19 @@ void usb_handler::uploadCanFwCmd()
     }
     TCan_state state;
     std::memset(&state, 0, sizeof state);
-    const UsbErrors_t r = uploadCanFirmware(&state);
+    // As in a transfer, a lost link is told once the result is known.
+    bool lost = false;
+    const UsbErrors_t r = holdingLoss([this, &state] { return uploadCanFirmware(&state); }, lost);
+    // Broken off by the lost link: its own failure would only stack a second
+    // box on the lost link's, and neither its progress nor the last percent
+    // it read may stand as if it went on.
+    if (lost && r != NoError) {
+        emit bar_percentage(0);
+        emit can_upd_fail();
+        reportLoss();
+        emit unlockGui();
+        return;
+    }
     if (r == NoError && canPercentUnreported) {
         const QString text = tr("ПО CAN-процессора передано на устройство. Терминал не сообщает ход записи ПО, "
                                 "дождитесь её окончания");
@@ -152,6 +164,9 @@ void usb_handler::uploadCanFwCmd()
         emit can_upd_fail();
         emit importantMessage(errorText(r), QMessageBox::Critical);
     }
+    // Went through, and the link went after the last answer.
+    if (lost)
+        reportLoss();
     emit unlockGui();
 }
 

@@ -100,8 +100,8 @@ private slots:
         }
 
         QCOMPARE(rig.seen.unlocks, 1);
-        // A lost link is told by the window's own box; the CAN upload still adds its result.
-        const bool lostLink = rig.seen.disconnects.contains(true) && transfer != CanUpload;
+        // A lost link is told by the window's own box alone.
+        const bool lostLink = rig.seen.disconnects.contains(true);
         QCOMPARE(rig.seen.boxes.size() + (lostLink ? 1 : 0), 1);
         if (lostLink) {
             QCOMPARE(fault, SimFault::HangUp);

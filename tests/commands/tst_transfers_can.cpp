@@ -205,8 +205,10 @@ private slots:
         QCOMPARE(rig.seen.unlocks, 1);
     }
 
-    // The link is lost while the terminal writes the firmware: the wait
-    // ends with the read's code, the failure is signalled and shown once.
+    // The port goes while the terminal writes the firmware: the wait ends,
+    // the CAN information is shown as absent instead of the last percent, and
+    // the loss is told once, as the lost link alone, with no box of the
+    // upload's own on top.
     void linkLostDuringTheWait()
     {
         TransfersRig rig(TransfersRig::kDevTypeWithCan);
@@ -220,12 +222,11 @@ private slots:
                 rig.terminal()->addFault({SimFault::HangUp, 1});
         });
         rig.handler.upload_can_fw_to_device(TransfersRig::pattern(100));
-        QCOMPARE(rig.seen.boxes.size(), 1);
-        QCOMPARE(rig.seen.boxes[0].second, Critical);
-        QVERIFY(!rig.seen.boxes[0].first.isEmpty());
+        QVERIFY(rig.seen.boxes.isEmpty());
         QCOMPARE(rig.seen.canFails, 1);
         QCOMPARE(rig.seen.unlocks, 1);
         QCOMPARE(rig.seen.disconnects, QList<bool>{true});
+        QCOMPARE(rig.seen.status.last(), QStringLiteral("Устройство отключено"));
         QVERIFY(!rig.handler.isConnected());
     }
 

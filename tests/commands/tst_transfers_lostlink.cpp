@@ -5,6 +5,8 @@
 // firmware; one that the loss broke off is told only as the lost link. Lost
 // while the CAN information is read after a settings read, the settings read
 // is told as done and the loss once; the CAN information only if it came.
+// Lost during a CAN processor update, instead of a CANPRO chunk or of a read
+// of the wait that follows, the update is told only as the lost link.
 #include "fakeconnection.h"
 #include "handlerrig.h"
 #include "settingslots.h"
@@ -20,6 +22,20 @@ enum Transfer { FirmwareUpload, SettingsUpload, SettingsDownload, LogDownload };
 // instead of the answer to the CAN information a settings read asks for, or
 // in the same read as that information's last answer.
 enum Loss { BehindFirstAnswer, BehindLastAnswer, InsteadOfCanInfo, BehindCanInfo };
+
+// Where a CAN processor update loses the terminal: instead of a CANPRO chunk
+// or in the same read as a chunk's answer, instead of a read of the wait
+// after the upload, or behind the wait's last answer.
+enum CanStep {
+    FirstChunk,
+    MiddleChunk,
+    LastChunk,
+    BehindChunkAnswer,
+    FirstWaitRead,
+    LaterWaitRead,
+    PercentOnItsOwn,
+    BehindLastWaitAnswer
+};
 
 bool isUpload(Transfer t)
 {
@@ -50,6 +66,7 @@ void fillTerminalSettings(SimulatedTerminal &terminal, QMutex &mutex)
 
 Q_DECLARE_METATYPE(Transfer)
 Q_DECLARE_METATYPE(Loss)
+Q_DECLARE_METATYPE(CanStep)
 
 class TstTransfersLostLink : public QObject {
     Q_OBJECT
@@ -203,6 +220,170 @@ private slots:
         // Asked for, and never passed on to the terminal.
         QCOMPARE(rig.relay->receivedCount(1), requestsBeforeLoss + 1);
         QCOMPARE(rig.term->requestCount(1), 0);
+    }
+
+    void lostDuringTheCanUpdate_data()
+    {
+        QTest::addColumn<bool>("relay");
+        QTest::addColumn<CanStep>("step");
+        for (bool relay : {true, false}) {
+            const char *via = relay ? "relay" : "USB";
+            QTest::addRow("%s, first CANPRO chunk", via) << relay << FirstChunk;
+            QTest::addRow("%s, a CANPRO chunk halfway", via) << relay << MiddleChunk;
+            QTest::addRow("%s, last CANPRO chunk", via) << relay << LastChunk;
+            QTest::addRow("%s, behind a chunk's answer halfway", via) << relay << BehindChunkAnswer;
+            QTest::addRow("%s, first read of the wait", via) << relay << FirstWaitRead;
+            QTest::addRow("%s, a later read of the wait", via) << relay << LaterWaitRead;
+        }
+        QTest::addRow("relay, the percent asked on its own") << true << PercentOnItsOwn;
+        QTest::addRow("relay, behind the wait's last answer") << true << BehindLastWaitAnswer;
+    }
+    void lostDuringTheCanUpdate()
+    {
+        QFETCH(bool, relay);
+        QFETCH(CanStep, step);
+        // Outlives the handler, which keeps it as its USB connection.
+        FakeConnection usb;
+        HandlerRig rig;
+        // Type 57 has no update percent in its CAN state group: it is asked for on its own.
+        rig.term->setState(1, QByteArray(1, char(step == PercentOnItsOwn ? 57 : 36)));
+        rig.term->setCanBootInfo(QByteArray(36, '\x01'));
+        rig.term->setCanUpdateStep(step == BehindLastWaitAnswer ? 100.0f : 1.0f);
+        rig.handler->setCanWaitTiming(5, 40);
+        usb.m_readTimeout = 1500;
+        // Over USB the port goes while the request is on its way.
+        bool loseNextWrite = false;
+        bool loseOnUsb = false;
+        if (!relay) {
+            QObject::disconnect(rig.term, nullptr, rig.pty->pty(), nullptr);
+            usb.onWrite = [&](const QByteArray &bytes) {
+                if (!loseNextWrite) {
+                    rig.term->receiveBytes(bytes);
+                    return;
+                }
+                loseNextWrite = false;
+                QTimer::singleShot(0, rig.handler, [&usb] {
+                    usb.close(false);
+                    usb.event()->linkLostEvent();
+                });
+            };
+            // Or the port's error is handled in the same pass as an answer.
+            QObject::connect(rig.term, &SimulatedTerminal::sendBytes, rig.handler, [&](const QByteArray &bytes) {
+                const bool lose = loseOnUsb;
+                loseOnUsb = false;
+                QTimer::singleShot(0, rig.handler, [&usb, bytes, lose] {
+                    usb.deliver(bytes);
+                    if (!lose)
+                        return;
+                    usb.close(false);
+                    usb.event()->linkLostEvent();
+                });
+            });
+            rig.handler->handlerPort()->adapter()->switcher()->installConnection(1, &usb);
+        }
+        QVERIFY(relay ? rig.connectRelay() : rig.connectUsb());
+
+        // Enough firmware for a chunk halfway that is neither the first nor the last.
+        const QByteArray firmware(30000, 'C');
+        bool armed = false;
+        auto loseNext = [&](uint8_t type) {
+            armed = true;
+            if (relay)
+                rig.relay->loseDeviceInsteadOfNext(type);
+            else
+                loseNextWrite = true;
+        };
+        int lostChunk = 0;
+        int bootReads = 0;
+        QObject::connect(rig.term, &SimulatedTerminal::requestReceived, rig.handler, [&](const SimRequest &r) {
+            if (armed)
+                return;
+            if (r.packet.type == 3) {
+                if (step == BehindChunkAnswer && r.chunk == r.chunkCount / 2) {
+                    lostChunk = r.chunk;
+                    armed = true;
+                    if (relay)
+                        rig.relay->loseDeviceBehindNextAnswer();
+                    else
+                        loseOnUsb = true;
+                    return;
+                }
+                const int target = step == MiddleChunk ? r.chunkCount / 2 : step == LastChunk ? r.chunkCount : 0;
+                if (r.chunk + 1 == target) {
+                    lostChunk = target;
+                    loseNext(3);
+                } else if (step == FirstWaitRead && r.chunk == r.chunkCount) {
+                    loseNext(1);
+                }
+                return;
+            }
+            if (r.packet.type != 1 || r.id != SimulatedTerminal::kCanBootInfoId)
+                return;
+            ++bootReads;
+            // On its own, the percent is the wait's next request after the boot information.
+            if ((step == PercentOnItsOwn && bootReads == 1) || (step == LaterWaitRead && bootReads == 2))
+                loseNext(1);
+        });
+        // The percent is the last a read of the wait asks for; success is taken from the sixth.
+        int percentReads = 0;
+        QObject::connect(rig.term, &SimulatedTerminal::requestReceived, rig.handler, [&](const SimRequest &r) {
+            if (r.packet.type != 1 || r.id != SimulatedTerminal::kCanUpdatePercentId || step != BehindLastWaitAnswer)
+                return;
+            if (++percentReads == 6) {
+                armed = true;
+                rig.relay->loseDeviceBehindNextAnswer();
+            }
+        });
+        rig.term->clearRequests();
+        rig.log->clear();
+        if (step == FirstChunk) {
+            lostChunk = 1;
+            loseNext(3);
+        }
+        rig.handler->upload_can_fw_to_device(firmware);
+        QVERIFY(armed);
+
+        const SignalLog &log = *rig.log;
+        const QStringList boxes = log.withPrefix("box:");
+        if (step == BehindLastWaitAnswer) {
+            QVERIFY2(boxes == QStringList {"box:info:ПО CAN-процессора передано на устройство"},
+                     qPrintable(boxes.join(" | ")));
+            QVERIFY(log.events.indexOf(boxes[0]) < log.events.indexOf("disconnected:lost"));
+            QCOMPARE(percentReads, 6);
+        } else {
+            QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
+        }
+        QVERIFY(!rig.handler->isConnected());
+        QCOMPARE(log.count("unlock"), 1);
+        QCOMPARE(log.count("disconnected:lost"), 1);
+        QCOMPARE(log.withPrefix("status:").last(), QStringLiteral("status:Устройство отключено"));
+        // Nothing of the update is left standing: the progress is back at 0,
+        // a broken-off update's last percent is replaced by the failure before
+        // the loss, and nothing of the CAN information follows the loss,
+        // which clears it in the window.
+        const QStringList bars = log.withPrefix("bar:");
+        QVERIFY2(bars.isEmpty() || bars.last() == QStringLiteral("bar:0"), qPrintable(bars.join(" ")));
+        const QStringList afterLoss = log.events.mid(log.events.indexOf("disconnected:lost"));
+        QVERIFY2(!afterLoss.contains("caninfo") && !afterLoss.contains("canfail"), qPrintable(afterLoss.join(" | ")));
+        QCOMPARE(log.count("canfail"), step == BehindLastWaitAnswer ? 0 : 1);
+        if (lostChunk == 0) {
+            QCOMPARE(rig.term->uploadCount("CANPRO"), 1);
+            // The reads that reached the terminal before the lost request.
+            const int reads = step == FirstWaitRead ? 0 : step == PercentOnItsOwn ? 1 : step == LaterWaitRead ? 2 : 6;
+            QCOMPARE(bootReads, reads);
+            return;
+        }
+        if (step == BehindChunkAnswer) {
+            // The chunk went through; the next one was never sent.
+            QCOMPARE(rig.term->requestCount(3), lostChunk);
+            QCOMPARE(rig.term->uploadCount("CANPRO"), 0);
+            return;
+        }
+        // The lost chunk never reached the terminal.
+        QCOMPARE(rig.term->uploadCount("CANPRO"), 0);
+        QCOMPARE(rig.term->requestCount(3), lostChunk - 1);
+        if (step == MiddleChunk)
+            QVERIFY(lostChunk > 2);
     }
 };
 

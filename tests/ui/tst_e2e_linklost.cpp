@@ -3,12 +3,16 @@
 // lost link, and the status line shows the disconnected state. Lost right
 // behind the answer to the last chunk, an upload is still told as done, and
 // so is a settings read lost instead of the answer to the CAN information it
-// asks for afterwards.
+// asks for afterwards. Lost during a CAN processor update, the update leaves
+// the lost link alone, and nothing of it stands as if it went on.
 #include "programfixture.h"
 
 #include "connection_window.h"
+#include "demoterminal.h"
 #include "devicetyperow.h"
+#include "memorykeystore.h"
 #include "select_device_dialog.h"
+#include "simulatedfirmwareserver.h"
 #include "simulatedrelay.h"
 #include "simulatedterminal.h"
 #include "terminalonpty.h"
@@ -18,8 +22,10 @@
 #include <QComboBox>
 #include <QCommandLinkButton>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -30,11 +36,15 @@ namespace {
 
 enum Transfer { LogDownload, SettingsRead, FirmwareUpload, SettingsWrite };
 
+// Where a CAN processor update loses the terminal behind the relay.
+enum CanLoss { InsteadOfChunk, BehindChunkAnswer, InsteadOfFirstWaitRead, InsteadOfLaterWaitRead };
+
 const QString LostText = QStringLiteral("Потеряно соединение с устройством, проверьте подключение");
 
 } // namespace
 
 Q_DECLARE_METATYPE(Transfer)
+Q_DECLARE_METATYPE(CanLoss)
 
 class TstE2eLinkLost : public QObject {
     Q_OBJECT
@@ -233,6 +243,123 @@ private slots:
             texts << m.text;
         QVERIFY2(texts == boxes, qPrintable(texts.join(QStringLiteral(" | "))));
         QCOMPARE(p.w->statusBar()->currentMessage(), status);
+    }
+
+    // The CAN firmware comes from the simulated firmware server; the terminal
+    // goes instead of a CANPRO chunk halfway, in the same read as a chunk's
+    // answer, or instead of the first or a later read of the wait for the
+    // percent.
+    void lostDuringTheCanUpdate_data()
+    {
+        QTest::addColumn<CanLoss>("loss");
+        QTest::addColumn<bool>("english");
+        QTest::newRow("instead of a chunk halfway") << InsteadOfChunk << false;
+        QTest::newRow("behind a chunk's answer halfway") << BehindChunkAnswer << false;
+        QTest::newRow("instead of the first read of the wait") << InsteadOfFirstWaitRead << false;
+        QTest::newRow("instead of a later read of the wait") << InsteadOfLaterWaitRead << false;
+        QTest::newRow("instead of a later read of the wait, English") << InsteadOfLaterWaitRead << true;
+    }
+    void lostDuringTheCanUpdate()
+    {
+        QFETCH(CanLoss, loss);
+        QFETCH(bool, english);
+        MemoryKeyStore keys;
+        SimulatedFirmwareServer firmwareServer;
+        QVERIFY(firmwareServer.start());
+        FirmwareServerScript script = firmwareServer.script();
+        script.firmware = SimulatedFirmwareServer::firmwareOfSize(30000);
+        firmwareServer.setScript(script);
+        ProgramFixture p;
+        SimulatedTerminal terminal;
+        terminal.loadSampleDevice();
+        terminal.setState(1, QByteArray(1, char(36)));
+        terminal.setCanBootInfo(DemoValues::demoCanBootInfo());
+        terminal.setCanUpdateStep(1.0f);
+        p.start();
+        buildPagesFor(p, 36);
+        TerminalPort lister(QStringLiteral("/dev/null-terminal"));
+        SimulatedRelay server(&terminal);
+        QVERIFY(server.listen());
+        server.setDevices({SimulatedRelay::makeDevice("KELM", "Truck 7")});
+        connectRelay(p, server.port());
+        // The connect ends with the CAN information read.
+        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), waitRoom(10000));
+        if (english)
+            p.get<QComboBox>("LanguageCombo")->setCurrentIndex(1);
+        QCOMPARE(p.prompts.messages.size(), 0);
+
+        bool armed = false;
+        bool uploaded = false;
+        int waitReads = 0;
+        QObject::connect(&terminal, &SimulatedTerminal::requestReceived, [&](const SimRequest &r) {
+            if (armed)
+                return;
+            // The third read of the wait has put a percent on the CAN page.
+            if (uploaded && r.packet.type == 1 && r.id == SimulatedTerminal::kCanBootInfoId
+                && ++waitReads == 3 && loss == InsteadOfLaterWaitRead) {
+                server.loseDeviceInsteadOfNext(1);
+                armed = true;
+            }
+            if (r.packet.type != 3)
+                return;
+            uploaded = uploaded || r.chunk == r.chunkCount;
+            if (loss == InsteadOfChunk && r.chunk + 1 == r.chunkCount / 2)
+                server.loseDeviceInsteadOfNext(3);
+            else if (loss == BehindChunkAnswer && r.chunk == r.chunkCount / 2)
+                server.loseDeviceBehindNextAnswer();
+            else if (loss == InsteadOfFirstWaitRead && r.chunk == r.chunkCount)
+                server.loseDeviceInsteadOfNext(1);
+            else
+                return;
+            armed = true;
+        });
+        terminal.clearRequests();
+        // The first press asks for the server and the account.
+        p.prompts.texts.enqueue({"127.0.0.1:" + QString::number(firmwareServer.port()), true});
+        p.prompts.accounts.enqueue(
+            {QStringLiteral("service.team@example.com"), QString::fromLatin1(script.password), true});
+        const QString buttonText = english ? QStringLiteral("Update CAN MCU firmware")
+                                           : QStringLiteral("Обновить ПО CAN-процессора");
+        QPushButton *canButton = nullptr;
+        for (QPushButton *b : p.w->findChildren<QPushButton *>()) {
+            if (b->text() == buttonText)
+                canButton = b;
+        }
+        QVERIFY(canButton);
+        canButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(armed, waitRoom(10000));
+        const QString disconnected = english ? QStringLiteral("Connect") : Disconnected;
+        QTRY_COMPARE_WITH_TIMEOUT(p.connectButton()->text(), disconnected, waitRoom(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(p.connectButton()->isEnabled(), waitRoom(5000));
+        // Whatever the worker still reports after the loss has time to arrive.
+        QTest::qWait(600);
+
+        const bool waiting = loss == InsteadOfFirstWaitRead || loss == InsteadOfLaterWaitRead;
+        QCOMPARE(terminal.uploadCount("CANPRO"), waiting ? 1 : 0);
+        QStringList texts;
+        for (const Prompts::Message &m : p.prompts.messages)
+            texts << m.text;
+        const QString lost =
+            english ? QStringLiteral("The connection to the device is lost, check the connection") : LostText;
+        QVERIFY2(texts == QStringList {lost}, qPrintable(texts.join(QStringLiteral(" | "))));
+        QCOMPARE(p.w->statusBar()->currentMessage(),
+                 english ? QStringLiteral("Device disconnected") : QStringLiteral("Устройство отключено"));
+        // Nothing stands as if the update went on: neither the progress bar
+        // nor a percent on the CAN page.
+        QCOMPARE(p.w->statusBar()->findChild<QProgressBar *>()->value(), 0);
+        QCOMPARE(canButton->text(), buttonText);
+        const QString percent = english ? QStringLiteral("CAN processor firmware update percent")
+                                        : QStringLiteral("Процент обновления ПО CAN процессора");
+        const QString info = english ? QStringLiteral("CAN processor information")
+                                     : QStringLiteral("Информация о CAN-процессоре");
+        int infoLabels = 0;
+        for (QLabel *label : p.w->findChildren<QLabel *>()) {
+            if (!label->text().startsWith(info))
+                continue;
+            ++infoLabels;
+            QVERIFY2(!label->text().contains(percent), qPrintable(label->text()));
+        }
+        QCOMPARE(infoLabels, 1);
     }
 };
 
