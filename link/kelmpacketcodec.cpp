@@ -13,6 +13,23 @@ bool isPacketType(uint8_t type)
     return type != 0 && type <= KelmPacketCodec::kLastPacketType;
 }
 
+// Adds what the CRC routines read on this thread while it lives to `total`.
+class CrcReads {
+public:
+    explicit CrcReads(qint64 &total)
+        : m_total(total)
+        , m_start(crc_bytes_read())
+    {
+    }
+    ~CrcReads() { m_total += qint64(crc_bytes_read() - m_start); }
+    CrcReads(const CrcReads &) = delete;
+    CrcReads &operator=(const CrcReads &) = delete;
+
+private:
+    qint64 &m_total;
+    const uint64_t m_start;
+};
+
 } // namespace
 
 void KelmPacketCodec::buildFrame(uint8_t type, const QByteArray &payload)
@@ -29,14 +46,13 @@ void KelmPacketCodec::appendReceived(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return;
+    const CrcReads reads(m_crcBytesRead);
     compact();
     m_rx.append(bytes);
-    uint32_t reg = ~m_crcs.back();
-    const char *p = bytes.constData();
-    for (int i = 0; i < bytes.size(); ++i) {
-        reg = crc32_update(reg, p + i, 1);
-        m_crcs.push_back(~reg);
-    }
+    m_bytesAppended += bytes.size();
+    const size_t from = m_crcs.size();
+    m_crcs.resize(from + size_t(bytes.size()));
+    crc32_calc_prefixes(m_crcs[from - 1], bytes.constData(), uint32_t(bytes.size()), m_crcs.data() + from);
 }
 
 void KelmPacketCodec::clearReceived()
@@ -54,6 +70,7 @@ QByteArray KelmPacketCodec::received() const
 
 uint16_t KelmPacketCodec::parseFrame(uint8_t &type, QByteArray &payload)
 {
+    const CrcReads reads(m_crcBytesRead);
     payload.clear();
     if (receivedSize() == 0) {
         clearReceived();
