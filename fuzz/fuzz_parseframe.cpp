@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (modelled && (model.feed(bytes) != got || model.buffer() != codec.received()))
             __builtin_trap();
     }
-    if (codec.searchWork() > 2 * qint64(wire.size()))
+    if (codec.searchWork() > 2 * qint64(wire.size()) || codec.crcBytesRead() > qint64(wire.size()))
         __builtin_trap();
 
     for (const KelmPacket_t &p : qAsConst(packets)) {
