@@ -27,7 +27,8 @@ public:
     void buildFrame(uint8_t type, const QByteArray &payload);
 
     void appendReceived(const QByteArray &bytes);
-    // Empties the receive buffer together with the search state.
+    // Empties the receive buffer together with the search state, and gives
+    // back what one very large read made them hold.
     void clearReceived();
     // The bytes received and not taken as frames yet.
     QByteArray received() const;
@@ -59,6 +60,8 @@ public:
     qint64 crcBytesRead() const { return m_crcBytesRead; }
     // Every byte appended since the codec was made.
     qint64 bytesAppended() const { return m_bytesAppended; }
+    // The memory the receive buffer and the search hold.
+    qint64 heldBytes() const;
 
     static int getSizeOfPacket(uint16_t payloadLength);
 

@@ -510,6 +510,42 @@ private slots:
         QVERIFY2(largest <= 2 * KelmPacketCodec::kMaxFrameSize + 1460, qPrintable(QString::number(largest)));
     }
 
+    // One flood of a read (a relay that sent on while the program was busy)
+    // costs its memory only while it is kept: cleared, taken up to the last
+    // byte or cut down to a small rest, the buffer holds no more than a stream
+    // of noise does (about two of the largest frames, with their prefix CRCs).
+    void memoryIsGivenBack_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<bool>("clear");
+        QTest::addColumn<int>("frames");
+        using L = QList<QByteArray>;
+        const QByteArray flood(20 * 1000 * 1000, '\0');
+        const QByteArray answer = frameOf(2, "terminal says");
+        QTest::newRow("20 MB of zeros, cleared") << L {flood} << true << 0;
+        QTest::newRow("20 MB of zeros and a frame, taken") << L {flood + answer} << false << 1;
+        QTest::newRow("20 MB of zeros, then a frame") << L {flood, answer} << false << 1;
+        // The last largest frame's worth of the flood is kept, behind it the
+        // head of a frame still arriving.
+        QTest::newRow("20 MB of zeros, then part of a frame") << L {flood, answer.left(5)} << false << 0;
+    }
+
+    void memoryIsGivenBack()
+    {
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(bool, clear);
+        QFETCH(int, frames);
+        KelmPacketCodec codec;
+        codec.appendReceived(pieces.first());
+        // The flood is held while it is searched.
+        QVERIFY(codec.heldBytes() > qint64(pieces.first().size()));
+        QCOMPARE(take(codec, QList<QByteArray> {QByteArray()} + pieces.mid(1)).size(), frames);
+        if (clear)
+            codec.clearReceived();
+        const qint64 noiseStream = 2 * KelmPacketCodec::kMaxFrameSize * qint64(1 + sizeof(uint32_t));
+        QVERIFY2(codec.heldBytes() <= 4 * noiseStream, qPrintable(QString::number(codec.heldBytes())));
+    }
+
     // The search state goes with the bytes: a cleared buffer starts afresh.
     void clearedBufferStartsAfresh()
     {
