@@ -4,15 +4,19 @@
 // only waits measured are the handler's; each line gives the bytes both
 // ways, the round trips, the time the same bytes need on the wire alone and
 // the ratio of the median to it. Through the simulated relay on loopback
-// (unpaced) a line gives the milliseconds per round trip. A last line gives
-// the resident memory before and after a long run of polls.
+// (unpaced) a line gives the milliseconds per round trip. Every line also
+// gives the bytes the program's codec received and the bytes its CRC routines
+// read for it; an operation fails when they read more than it received. A
+// last line gives the resident memory before and after a long run of polls.
 #include "benchreport.h"
 #include "pacedterminal.h"
 #include "relayterminal.h"
 
 #include "canproimage.h"
+#include "cconfiguratorhandlerport.h"
 #include "csystem.h"
 #include "csystemdataobj.h"
+#include "kelmpacketadapter.h"
 #include "settingslots.h"
 #include "simulatedrelay.h"
 #include "simulatedterminal.h"
@@ -130,13 +134,28 @@ struct Operation {
     std::function<bool()> run;
 };
 
+// The bytes the program's codec received and what its CRC routines read of them.
+struct CodecReads {
+    qint64 received = 0;
+    qint64 crcRead = 0;
+};
+
+CodecReads codecReads(const Program &program)
+{
+    const KelmPacketCodec &codec = program.handler.handlerPort()->adapter()->codec();
+    return {codec.bytesAppended(), codec.crcBytesRead()};
+}
+
 // Runs an operation `runs` times and returns the wall time of each run;
-// `before` runs untimed just before each timed run.
+// `before` runs untimed just before each timed run. Fails the operation when
+// the codec's CRC routines read more than the bytes it received: a check
+// that reads its frame again stays unseen in the timings of small runs.
 QVector<double> timeRuns(Program &program, const Operation &op, int runs, const std::function<void()> &before,
-                         bool &ok)
+                         bool &ok, CodecReads &reads)
 {
     QVector<double> wallMs;
     ok = true;
+    const CodecReads start = codecReads(program);
     for (int i = 0; i < runs; ++i) {
         if (op.prepare)
             op.prepare();
@@ -147,7 +166,21 @@ QVector<double> timeRuns(Program &program, const Operation &op, int runs, const 
         ok = op.run() && ok;
         wallMs.append(double(clock.nsecsElapsed()) / 1e6);
     }
+    const CodecReads end = codecReads(program);
+    reads = {end.received - start.received, end.crcRead - start.crcRead};
+    if (reads.crcRead > reads.received) {
+        std::fprintf(stderr, "bench: %s: the codec's CRC routines read %lld bytes of %lld received\n",
+                     qPrintable(op.name), static_cast<long long>(reads.crcRead),
+                     static_cast<long long>(reads.received));
+        ok = false;
+    }
     return wallMs;
+}
+
+void insertCodecReads(QJsonObject &o, const CodecReads &reads)
+{
+    o.insert(QStringLiteral("codec_bytes_received"), double(reads.received));
+    o.insert(QStringLiteral("codec_crc_bytes_read"), double(reads.crcRead));
 }
 
 bool runSerial(Program &program, const Options &options, const QString &firmwarePath)
@@ -173,10 +206,11 @@ bool runSerial(Program &program, const Options &options, const QString &firmware
     auto measure = [&](const Operation &op) {
         int requests = 0;
         bool ok = false;
+        CodecReads reads;
         const QVector<double> wallMs = timeRuns(program, op, options.runs, [&] {
             line.resetCounters();
             line.withTerminal([&](SimulatedTerminal &t) { requests = t.requests().size(); });
-        }, ok);
+        }, ok, reads);
         const PacedTerminal::Counters c = line.counters();
         line.withTerminal([&](SimulatedTerminal &t) { requests = t.requests().size() - requests; });
         QJsonObject o = BenchReport::timings(op.name, wallMs, ok);
@@ -194,6 +228,7 @@ bool runSerial(Program &program, const Options &options, const QString &firmware
         o.insert(QStringLiteral("program_turn_max_us"), BenchReport::ms(double(c.turnMaxNs) / 1e3));
         o.insert(QStringLiteral("pacer_late_mean_us"),
                  c.pieces > 0 ? BenchReport::ms(double(c.lateSumNs) / c.pieces / 1e3) : 0.0);
+        insertCodecReads(o, reads);
         BenchReport::print(o);
         allOk = allOk && ok;
     };
@@ -292,9 +327,10 @@ bool runRelay(Program &program, const Options &options)
             });
         };
         bool ok = false;
+        CodecReads reads;
         const QVector<double> wallMs = timeRuns(program, op, options.runs, [&] {
             snapshot(frames, toServer, toProgram);
-        }, ok);
+        }, ok, reads);
         int framesAfter = 0;
         qint64 toServerAfter = 0;
         qint64 toProgramAfter = 0;
@@ -312,6 +348,7 @@ bool runRelay(Program &program, const Options &options)
             o.insert(QStringLiteral("noise_wire_ms"), BenchReport::ms(noiseWireMs));
             o.insert(QStringLiteral("ratio_to_noise_wire"), BenchReport::ms(BenchReport::median(wallMs) / noiseWireMs));
         }
+        insertCodecReads(o, reads);
         BenchReport::print(o);
         allOk = allOk && ok;
     };

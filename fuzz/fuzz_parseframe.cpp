@@ -4,8 +4,9 @@
 // packet type (unless its payload holds a frame image, which may be taken in
 // its stead), or raw bytes, whose every packet must frame again to bytes that
 // stood in the input. The codec fed the same pieces hands out the same
-// packets as a plain model of it and keeps the same bytes, and its search
-// costs at most two units a byte received.
+// packets as a plain model of it and keeps the same bytes, its search
+// costs at most two units a byte received, and its CRC routines read each
+// byte received at most once.
 //
 // Either may come behind a run of zeros that brings the bytes buffered past
 // the length where endless noise is cut, halfway through the fuzzed bytes or
@@ -148,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (model.buffer() != codec.received())
         __builtin_trap();
-    if (codec.searchWork() > 2 * qint64(wire.size()))
+    if (codec.searchWork() > 2 * qint64(wire.size()) || codec.crcBytesRead() > qint64(wire.size()))
         __builtin_trap();
 
     for (const KelmPacket_t &p : qAsConst(packets)) {

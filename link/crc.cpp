@@ -88,8 +88,13 @@ constexpr ModbusTables kModbusTables = makeModbusTables();
 constexpr std::array<uint8_t, 256> kCrc8Table = makeCrc8Table();
 constexpr std::array<uint8_t, 256> kCrc8MaximTable = makeCrc8MaximTable();
 
-const uint8_t *bytesOf(const void *data)
+thread_local uint64_t t_bytesRead = 0;
+
+// Every routine that reads bytes takes them through here: counted once a
+// call, not once a byte.
+const uint8_t *bytesOf(const void *data, uint32_t length)
 {
+    t_bytesRead += length;
     return static_cast<const uint8_t *>(data);
 }
 
@@ -103,6 +108,11 @@ uint8_t bitReverse8(uint8_t b)
 
 } // namespace
 
+uint64_t crc_bytes_read()
+{
+    return t_bytesRead;
+}
+
 uint32_t crc32_init()
 {
     return 0xFFFFFFFFu;
@@ -110,7 +120,7 @@ uint32_t crc32_init()
 
 uint32_t crc32_update(uint32_t crc, const void *data, uint32_t length)
 {
-    const uint8_t *p = bytesOf(data);
+    const uint8_t *p = bytesOf(data, length);
     for (uint32_t i = 0; i < length; ++i)
         crc = (crc >> 8) ^ kCrc32Table[(crc ^ p[i]) & 0xFF];
     return crc;
@@ -124,6 +134,16 @@ uint32_t crc32_final(uint32_t crc)
 uint32_t crc32_calc(const void *data, uint32_t length)
 {
     return crc32_final(crc32_update(crc32_init(), data, length));
+}
+
+void crc32_calc_prefixes(uint32_t crcBefore, const void *data, uint32_t length, uint32_t *out)
+{
+    const uint8_t *p = bytesOf(data, length);
+    uint32_t crc = ~crcBefore;
+    for (uint32_t i = 0; i < length; ++i) {
+        crc = (crc >> 8) ^ kCrc32Table[(crc ^ p[i]) & 0xFF];
+        out[i] = ~crc;
+    }
 }
 
 namespace {
@@ -186,7 +206,7 @@ uint32_t crc32_bitwise_init()
 
 uint32_t crc32_bitwise_update(uint32_t crc, const void *data, uint32_t length)
 {
-    const uint8_t *p = bytesOf(data);
+    const uint8_t *p = bytesOf(data, length);
     for (uint32_t i = 0; i < length; ++i) {
         crc ^= uint32_t(bitReverse8(p[i])) << 24;
         for (int k = 0; k < 8; ++k)
@@ -207,7 +227,7 @@ uint32_t crc32_bitwise_calc(const void *data, uint32_t length)
 
 uint16_t crc16_ccitt_calc(const void *data, uint16_t length)
 {
-    const uint8_t *p = bytesOf(data);
+    const uint8_t *p = bytesOf(data, length);
     uint16_t crc = 0xFFFF;
     for (uint32_t i = 0; i < length; ++i)
         crc = uint16_t((crc << 8) ^ kCrc16CcittTable[((crc >> 8) ^ p[i]) & 0xFF]);
@@ -221,7 +241,7 @@ uint16_t crc16_ccitt_init()
 
 uint16_t crc16_ccitt_update(uint16_t crc, const void *data, uint16_t length)
 {
-    const uint8_t *p = bytesOf(data);
+    const uint8_t *p = bytesOf(data, length);
     for (uint32_t i = 0; i < length; ++i) {
         crc = uint16_t(crc ^ (uint16_t(p[i]) << 8));
         for (int k = 0; k < 8; ++k)
@@ -244,7 +264,7 @@ uint16_t crc16_modbus_calc(const void *data, uint16_t length)
 {
     if (length > 256)
         return 0;
-    const uint8_t *p = bytesOf(data);
+    const uint8_t *p = bytesOf(data, length);
     uint8_t hi = 0xFF;
     uint8_t lo = 0xFF;
     for (uint32_t i = 0; i < length; ++i) {
@@ -257,7 +277,7 @@ uint16_t crc16_modbus_calc(const void *data, uint16_t length)
 
 uint8_t crc8_calc(const void *data, uint8_t length)
 {
-    const uint8_t *p = bytesOf(data);
+    const uint8_t *p = bytesOf(data, length);
     uint8_t crc = 0xFF;
     for (uint32_t i = 0; i < length; ++i)
         crc = kCrc8Table[crc ^ p[i]];
@@ -266,7 +286,7 @@ uint8_t crc8_calc(const void *data, uint8_t length)
 
 uint8_t crc8_maxim_calc(const void *data, uint8_t length)
 {
-    const uint8_t *p = bytesOf(data);
+    const uint8_t *p = bytesOf(data, length);
     uint8_t crc = 0;
     for (uint32_t i = 0; i < length; ++i)
         crc = kCrc8MaximTable[crc ^ p[i]];

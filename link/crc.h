@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// The bytes the CRC routines have read on the calling thread.
+uint64_t crc_bytes_read();
+
 // CRC-32/ISO-HDLC (IEEE 802.3), table-driven; empty input gives 0.
 uint32_t crc32_calc(const void *data, uint32_t length);
 uint32_t crc32_init();
@@ -13,6 +16,9 @@ uint32_t crc32_final(uint32_t crc);
 // The CRC-32 of A followed by B, from crc32_calc of A, of B and B's length,
 // without reading the bytes: a few hundred steps, whatever the length.
 uint32_t crc32_combine(uint32_t crcA, uint32_t crcB, uint32_t lengthB);
+// The CRC-32 of every prefix: out[i] is crc32_calc of the bytes whose CRC-32
+// is crcBefore followed by data[0..i].
+void crc32_calc_prefixes(uint32_t crcBefore, const void *data, uint32_t length, uint32_t *out);
 
 // The same CRC-32 computed bit by bit with the non-reflected polynomial.
 uint32_t crc32_bitwise_init();

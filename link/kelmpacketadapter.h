@@ -40,6 +40,8 @@ public:
     QTimer *rxTimer() const { return m_rxTimer; }
     // How long a partial frame may wait for its rest.
     void setRxTimeout(int ms);
+    // What the received bytes cost to frame, for the benchmark's bound.
+    const KelmPacketCodec &codec() const { return m_codec; }
 
 signals:
     void readyPacketsRead();

@@ -13,6 +13,48 @@ bool isPacketType(uint8_t type)
     return type != 0 && type <= KelmPacketCodec::kLastPacketType;
 }
 
+// Noise that goes on keeps about two of the largest frames of bytes, the rest
+// dropped as it comes: room for that, four times over, stays for the next
+// reads, so a stream of noise does not free and grow its buffers again on
+// every cut. Beyond it, what one very large read made a buffer hold is given
+// back.
+constexpr size_t kRoom = 2 * size_t(KelmPacketCodec::kMaxFrameSize);
+
+bool tooRoomy(size_t capacity, size_t used)
+{
+    return capacity > 4 * (used + kRoom);
+}
+
+// A fresh copy, since neither remove() nor squeeze() is bound to free.
+void giveBackRoom(QByteArray &bytes)
+{
+    if (tooRoomy(size_t(bytes.capacity()), size_t(bytes.size())))
+        bytes = QByteArray(bytes.constData(), bytes.size());
+}
+
+void giveBackRoom(std::vector<uint32_t> &items)
+{
+    if (tooRoomy(items.capacity(), items.size()))
+        items = std::vector<uint32_t>(items.begin(), items.end());
+}
+
+// Adds what the CRC routines read on this thread while it lives to `total`.
+class CrcReads {
+public:
+    explicit CrcReads(qint64 &total)
+        : m_total(total)
+        , m_start(crc_bytes_read())
+    {
+    }
+    ~CrcReads() { m_total += qint64(crc_bytes_read() - m_start); }
+    CrcReads(const CrcReads &) = delete;
+    CrcReads &operator=(const CrcReads &) = delete;
+
+private:
+    qint64 &m_total;
+    const uint64_t m_start;
+};
+
 } // namespace
 
 void KelmPacketCodec::buildFrame(uint8_t type, const QByteArray &payload)
@@ -29,14 +71,13 @@ void KelmPacketCodec::appendReceived(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return;
+    const CrcReads reads(m_crcBytesRead);
     compact();
     m_rx.append(bytes);
-    uint32_t reg = ~m_crcs.back();
-    const char *p = bytes.constData();
-    for (int i = 0; i < bytes.size(); ++i) {
-        reg = crc32_update(reg, p + i, 1);
-        m_crcs.push_back(~reg);
-    }
+    m_bytesAppended += bytes.size();
+    const size_t from = m_crcs.size();
+    m_crcs.resize(from + size_t(bytes.size()));
+    crc32_calc_prefixes(m_crcs[from - 1], bytes.constData(), uint32_t(bytes.size()), m_crcs.data() + from);
 }
 
 void KelmPacketCodec::clearReceived()
@@ -44,6 +85,7 @@ void KelmPacketCodec::clearReceived()
     m_rx.clear();
     m_front = 0;
     m_crcs.assign(1, 0);
+    giveBackRoom(m_crcs);
     forgetSearch();
 }
 
@@ -52,8 +94,15 @@ QByteArray KelmPacketCodec::received() const
     return m_rx.mid(m_front);
 }
 
+qint64 KelmPacketCodec::heldBytes() const
+{
+    return qint64(m_rx.capacity()) + qint64(m_crcs.capacity() * sizeof(uint32_t))
+           + qint64(m_waiting.capacity() * sizeof(Candidate));
+}
+
 uint16_t KelmPacketCodec::parseFrame(uint8_t &type, QByteArray &payload)
 {
+    const CrcReads reads(m_crcBytesRead);
     payload.clear();
     if (receivedSize() == 0) {
         clearReceived();
@@ -190,7 +239,9 @@ void KelmPacketCodec::compact()
         return;
     const int cut = m_front;
     m_rx.remove(0, cut);
+    giveBackRoom(m_rx);
     m_crcs.erase(m_crcs.begin(), m_crcs.begin() + cut);
+    giveBackRoom(m_crcs);
     m_front = 0;
     m_next -= cut;
     for (Candidate &c : m_waiting) {

@@ -8,10 +8,10 @@
 // arriving whose data hold the whole image of a frame of a packet type, CRC
 // and all, is cut at that image; no answer the program receives carries one.
 //
-// Each received byte is looked at once, and a position whose type byte is a
-// packet type pays one CRC check, made from two prefix CRCs without reading
-// its frame again, once its end has arrived: any stream is parsed in time
-// linear in its bytes.
+// Each received byte is looked at once and read once by the CRC routines, and
+// a position whose type byte is a packet type pays one CRC check, made from
+// two prefix CRCs without reading its frame again, once its end has arrived:
+// any stream is parsed in time linear in its bytes.
 #pragma once
 
 #include "kelmpacket.h"
@@ -27,7 +27,8 @@ public:
     void buildFrame(uint8_t type, const QByteArray &payload);
 
     void appendReceived(const QByteArray &bytes);
-    // Empties the receive buffer together with the search state.
+    // Empties the receive buffer together with the search state, and gives
+    // back what one very large read made them hold.
     void clearReceived();
     // The bytes received and not taken as frames yet.
     QByteArray received() const;
@@ -54,6 +55,13 @@ public:
     // Positions looked at while searching behind the front plus the CRC checks
     // made there: never more than twice the bytes received.
     qint64 searchWork() const { return m_searchWork; }
+    // The bytes the CRC routines read for appendReceived and parseFrame (and
+    // so takeFrames, its sink aside): never more than the bytes received.
+    qint64 crcBytesRead() const { return m_crcBytesRead; }
+    // Every byte appended since the codec was made.
+    qint64 bytesAppended() const { return m_bytesAppended; }
+    // The memory the receive buffer and the search hold.
+    qint64 heldBytes() const;
 
     static int getSizeOfPacket(uint16_t payloadLength);
 
@@ -99,4 +107,6 @@ private:
     // A heap, earliest end first: each is checked once, when its frame is whole.
     std::vector<Candidate> m_waiting;
     qint64 m_searchWork = 0;
+    qint64 m_crcBytesRead = 0;
+    qint64 m_bytesAppended = 0;
 };

@@ -2,7 +2,10 @@
 #include "crc.h"
 
 #include <QRandomGenerator>
+#include <QThread>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -116,6 +119,96 @@ private slots:
         const uint32_t crcA = crc32_calc(data.constData(), uint32_t(sizeA));
         const uint32_t crcB = crc32_calc(data.constData() + sizeA, uint32_t(sizeB));
         QCOMPARE(crc32_combine(crcA, crcB, uint32_t(sizeB)), crc32_calc(data.constData(), uint32_t(data.size())));
+    }
+
+    // The codec keeps the CRC-32 of every prefix of what it received, each
+    // read on from the one before.
+    void crc32PrefixesAgree_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("size");
+        QTest::newRow("nothing before") << 0 << 300;
+        QTest::newRow("one byte") << 7 << 1;
+        QTest::newRow("read on") << 1000 << 1460;
+    }
+
+    void crc32PrefixesAgree()
+    {
+        QFETCH(int, before);
+        QFETCH(int, size);
+        const QByteArray data = randomBytes(before + size, quint32(before + size));
+        std::vector<uint32_t> prefixes(size_t(size) + 1, 0xDEADBEEF);
+        crc32_calc_prefixes(crc32_calc(data.constData(), uint32_t(before)), data.constData() + before,
+                            uint32_t(size), prefixes.data());
+        for (int i = 0; i < size; ++i)
+            QCOMPARE(prefixes[size_t(i)], crc32_calc(data.constData(), uint32_t(before + i + 1)));
+        QCOMPARE(prefixes[size_t(size)], 0xDEADBEEFu);
+    }
+
+    // Every routine that reads bytes counts them on the calling thread, as
+    // many as it reads; the combine reads none.
+    void bytesReadAreCounted_data()
+    {
+        QTest::addColumn<QString>("routine");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("read");
+        QTest::newRow("crc32") << "crc32" << 300 << 300;
+        QTest::newRow("crc32 update") << "crc32update" << 70000 << 70000;
+        QTest::newRow("crc32 prefixes") << "crc32prefixes" << 1460 << 1460;
+        QTest::newRow("crc32 bitwise") << "crc32bit" << 33 << 33;
+        QTest::newRow("crc32 combine") << "crc32combine" << 65538 << 0;
+        QTest::newRow("crc16 ccitt") << "crc16" << 40 << 40;
+        QTest::newRow("crc16 ccitt update") << "crc16update" << 41 << 41;
+        QTest::newRow("modbus") << "modbus" << 256 << 256;
+        QTest::newRow("modbus over 256 bytes") << "modbus" << 257 << 0;
+        QTest::newRow("crc8") << "crc8" << 200 << 200;
+        QTest::newRow("maxim") << "maxim" << 8 << 8;
+    }
+
+    void bytesReadAreCounted()
+    {
+        QFETCH(QString, routine);
+        QFETCH(int, size);
+        QFETCH(int, read);
+        const QByteArray data = randomBytes(size, 3);
+        const char *d = data.constData();
+        const auto n = uint32_t(size);
+        std::vector<uint32_t> prefixes(n);
+        const QMap<QString, std::function<void()>> routines = {
+            {"crc32", [&] { crc32_calc(d, n); }},
+            {"crc32update", [&] { crc32_update(crc32_init(), d, n); }},
+            {"crc32prefixes", [&] { crc32_calc_prefixes(0, d, n, prefixes.data()); }},
+            {"crc32bit", [&] { crc32_bitwise_calc(d, n); }},
+            {"crc32combine", [&] { crc32_combine(1, 2, n); }},
+            {"crc16", [&] { crc16_ccitt_calc(d, uint16_t(n)); }},
+            {"crc16update", [&] { crc16_ccitt_update(crc16_ccitt_init(), d, uint16_t(n)); }},
+            {"modbus", [&] { crc16_modbus_calc(d, uint16_t(n)); }},
+            {"crc8", [&] { crc8_calc(d, uint8_t(n)); }},
+            {"maxim", [&] { crc8_maxim_calc(d, uint8_t(n)); }},
+        };
+        QVERIFY(routines.contains(routine));
+        const uint64_t before = crc_bytes_read();
+        routines.value(routine)();
+        QCOMPARE(crc_bytes_read() - before, uint64_t(read));
+    }
+
+    // Another thread's reads are its own: a codec's count is not mixed with
+    // the other side of a test link.
+    void bytesReadArePerThread()
+    {
+        const QByteArray data = randomBytes(5000, 4);
+        const uint64_t before = crc_bytes_read();
+        uint64_t there = 0;
+        QThread *other = QThread::create([&] {
+            const uint64_t start = crc_bytes_read();
+            crc32_calc(data.constData(), uint32_t(data.size()));
+            there = crc_bytes_read() - start;
+        });
+        other->start();
+        QVERIFY(other->wait(10000));
+        delete other;
+        QCOMPARE(there, uint64_t(data.size()));
+        QCOMPARE(crc_bytes_read(), before);
     }
 
     // A MODBUS message followed by its CRC, low catalogue byte first, checks to 0;

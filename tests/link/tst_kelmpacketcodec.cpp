@@ -448,39 +448,49 @@ private slots:
         }
     }
 
-    // A long frame behind noise, in the pieces a TCP link delivers, and noise
-    // as long as a busy relay may send: each byte is looked at once and each
-    // position of a packet type checked once, whatever its frame's length.
+    // A long frame behind noise, in the pieces a TCP link delivers or byte by
+    // byte, and noise as long as a busy relay may send: each byte is looked at
+    // once and read once by the CRC routines, and each position of a packet
+    // type checked once without reading its frame again, whatever its frame's
+    // length. The sink's own CRC work (it builds each frame again) is not the
+    // codec's.
     void searchWorkIsBoundByTheBytes_data()
     {
         QTest::addColumn<QByteArray>("noise");
         QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<int>("piece");
         const QByteArray list = longDeviceList();
         const QByteArray answer = frameOf(9, QByteArray(505, 'd'));
-        QTest::newRow("no noise") << QByteArray() << list;
-        QTest::newRow("zeros") << kZeros << list;
-        QTest::newRow("05 00 41") << kShortHead << list;
-        QTest::newRow("long head") << kLongHead << list;
+        QTest::newRow("no noise") << QByteArray() << list << 1460;
+        QTest::newRow("zeros") << kZeros << list << 1460;
+        QTest::newRow("05 00 41") << kShortHead << list << 1460;
+        QTest::newRow("long head") << kLongHead << list << 1460;
+        QTest::newRow("05 00 41, byte by byte") << kShortHead << answer << 1;
         QByteArray randomNoise(300000, '\0');
         QRandomGenerator random(7);
         for (char &c : randomNoise)
             c = char(random.bounded(256));
-        QTest::newRow("300 KB random") << randomNoise << answer;
+        QTest::newRow("300 KB random") << randomNoise << answer << 1460;
         // Every third position the head of a type-5 frame of 65281 bytes.
-        QTest::newRow("300 KB of 01 FF 05") << QByteArray::fromHex("01ff05").repeated(100000) << answer;
+        QTest::newRow("300 KB of 01 FF 05") << QByteArray::fromHex("01ff05").repeated(100000) << answer << 1460;
+        // Every third position the head of a type-9 frame of 505 bytes.
+        QTest::newRow("30 KB of F9 01 09") << QByteArray::fromHex("f90109").repeated(10000) << answer << 1460;
         // Every position the head of a type-5 frame of 1285 bytes.
-        QTest::newRow("300 KB of 05") << QByteArray(300000, '\x05') << answer;
+        QTest::newRow("300 KB of 05") << QByteArray(300000, '\x05') << answer << 1460;
     }
 
     void searchWorkIsBoundByTheBytes()
     {
         QFETCH(QByteArray, noise);
         QFETCH(QByteArray, frame);
+        QFETCH(int, piece);
         const QByteArray wire = noise + frame;
         KelmPacketCodec codec;
-        QCOMPARE(take(codec, inPieces(wire, 1460)), QList<QByteArray> {frame});
+        QCOMPARE(take(codec, inPieces(wire, piece)), QList<QByteArray> {frame});
         QCOMPARE(codec.receivedSize(), 0);
         QVERIFY2(codec.searchWork() <= 2 * wire.size(), qPrintable(QString::number(codec.searchWork())));
+        QCOMPARE(codec.bytesAppended(), qint64(wire.size()));
+        QVERIFY2(codec.crcBytesRead() <= codec.bytesAppended(), qPrintable(QString::number(codec.crcBytesRead())));
     }
 
     // Noise that goes on and on is dropped as it is searched, also while a
@@ -498,6 +508,42 @@ private slots:
         }
         QCOMPARE(got, QList<QByteArray> {frame});
         QVERIFY2(largest <= 2 * KelmPacketCodec::kMaxFrameSize + 1460, qPrintable(QString::number(largest)));
+    }
+
+    // One flood of a read (a relay that sent on while the program was busy)
+    // costs its memory only while it is kept: cleared, taken up to the last
+    // byte or cut down to a small rest, the buffer holds no more than a stream
+    // of noise does (about two of the largest frames, with their prefix CRCs).
+    void memoryIsGivenBack_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<bool>("clear");
+        QTest::addColumn<int>("frames");
+        using L = QList<QByteArray>;
+        const QByteArray flood(20 * 1000 * 1000, '\0');
+        const QByteArray answer = frameOf(2, "terminal says");
+        QTest::newRow("20 MB of zeros, cleared") << L {flood} << true << 0;
+        QTest::newRow("20 MB of zeros and a frame, taken") << L {flood + answer} << false << 1;
+        QTest::newRow("20 MB of zeros, then a frame") << L {flood, answer} << false << 1;
+        // The last largest frame's worth of the flood is kept, behind it the
+        // head of a frame still arriving.
+        QTest::newRow("20 MB of zeros, then part of a frame") << L {flood, answer.left(5)} << false << 0;
+    }
+
+    void memoryIsGivenBack()
+    {
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(bool, clear);
+        QFETCH(int, frames);
+        KelmPacketCodec codec;
+        codec.appendReceived(pieces.first());
+        // The flood is held while it is searched.
+        QVERIFY(codec.heldBytes() > qint64(pieces.first().size()));
+        QCOMPARE(take(codec, QList<QByteArray> {QByteArray()} + pieces.mid(1)).size(), frames);
+        if (clear)
+            codec.clearReceived();
+        const qint64 noiseStream = 2 * KelmPacketCodec::kMaxFrameSize * qint64(1 + sizeof(uint32_t));
+        QVERIFY2(codec.heldBytes() <= 4 * noiseStream, qPrintable(QString::number(codec.heldBytes())));
     }
 
     // The search state goes with the bytes: a cleared buffer starts afresh.
