@@ -5,17 +5,21 @@
 #include "kelmpacketcodec.h"
 #include "kelmpayloads.h"
 #include "lebytes.h"
+#include "relaymessages.h"
 #include "simulatedrelay.h"
 #include "simulatedterminal.h"
 #include "tea.h"
 #include "teamackey.h"
+#include "terminalonpty.h"
 #include "valuebytes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QProcess>
 #include <QSerialPort>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTextCodec>
 #include <cstring>
@@ -87,6 +91,28 @@ QList<int> upload(Harness &h, const QByteArray &name, const QByteArray &data, in
 
 using ValueBytes::leFloat;
 
+// What a faulty sender may put in front of a request; whether the request
+// is taken behind it, and whether a clean request sent next is.
+struct Front {
+    const char *name;
+    QByteArray bytes;
+    bool taken;
+    bool nextTaken;
+};
+
+QList<Front> fronts()
+{
+    QByteArray corrupted = SimulatedTerminal::frame(1, command(5, 1).usefulLoad);
+    corrupted[4] = char(corrupted[4] ^ 0x40);
+    return {{"nothing", QByteArray(), true, true},
+            // Read as a long frame still arriving.
+            {"one stray byte", QByteArray(1, char(0x5A)), false, false},
+            // Read as a whole empty frame with a bad CRC.
+            {"two zero bytes", QByteArray(2, '\0'), false, true},
+            {"five noise bytes", SimulatedRelay::noise(5), false, false},
+            {"a corrupted frame", corrupted, false, true}};
+}
+
 QString simPath()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../support/terminal-sim");
@@ -113,6 +139,10 @@ private slots:
     void faults_data();
     void faults();
     void silenceAndSplitDelay();
+    void ptyTakesRequestsAtTheFrontOnly_data();
+    void ptyTakesRequestsAtTheFrontOnly();
+    void relayTakesMessagesAtTheFrontOnly_data();
+    void relayTakesMessagesAtTheFrontOnly();
     void standalonePty();
     void standaloneRelay();
     void standaloneRefusesBadOptions();
@@ -461,6 +491,112 @@ void TestTerminalSim::silenceAndSplitDelay()
     h.sim.receiveBytes(bad);
     QCOMPARE(h.sim.crcErrors(), 1);
     QVERIFY(h.out.isEmpty());
+}
+
+void TestTerminalSim::ptyTakesRequestsAtTheFrontOnly_data()
+{
+    QTest::addColumn<QByteArray>("front");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<bool>("nextTaken");
+    for (const Front &f : fronts())
+        QTest::newRow(f.name) << f.bytes << f.taken << f.nextTaken;
+}
+
+void TestTerminalSim::ptyTakesRequestsAtTheFrontOnly()
+{
+    QFETCH(QByteArray, front);
+    QFETCH(bool, taken);
+    QFETCH(bool, nextTaken);
+    TerminalOnPty pty;
+    QVERIFY(pty.isValid());
+    QSignalSpy answers(pty.terminal(), &SimulatedTerminal::sendBytes);
+    QSerialPort serial(pty.path());
+    QVERIFY(serial.open(QIODevice::ReadWrite));
+    KelmPacket_t auth;
+    buildAuthRequest(QStringLiteral("5807"), auth);
+    const QByteArray request = SimulatedTerminal::frame(auth.type, auth.usefulLoad);
+    QByteArray wire;
+    // True once the terminal has read every byte sent so far.
+    const auto send = [&](const QByteArray &bytes) {
+        wire += bytes;
+        serial.write(bytes);
+        return QTest::qWaitFor([&] { return pty.wire() == wire; }, 5000);
+    };
+
+    QVERIFY(send(front + request));
+    QCOMPARE(pty.terminal()->requestCount(5), taken ? 1 : 0);
+    QVERIFY(send(request));
+    const int count = (taken ? 1 : 0) + (nextTaken ? 1 : 0);
+    QCOMPARE(pty.terminal()->requestCount(5), count);
+    QCOMPARE(answers.count(), count);
+    const QByteArray answer = SimulatedTerminal::frame(6, QByteArray(1, '\1'));
+    QTRY_COMPARE(serial.bytesAvailable(), qint64(count * answer.size()));
+    QCOMPARE(serial.readAll(), answer.repeated(count));
+}
+
+void TestTerminalSim::relayTakesMessagesAtTheFrontOnly_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("answerType");
+    QTest::addColumn<QByteArray>("front");
+    QTest::addColumn<bool>("taken");
+    const struct {
+        const char *name;
+        int type;
+        int answerType;
+    } messages[] = {{"device list", 12, 13}, {"connect", 14, 15}, {"forwarded request", 5, 6}};
+    for (const auto &m : messages) {
+        for (const Front &f : fronts())
+            QTest::addRow("%s behind %s", m.name, f.name) << m.type << m.answerType << f.bytes << f.taken;
+    }
+}
+
+void TestTerminalSim::relayTakesMessagesAtTheFrontOnly()
+{
+    QFETCH(int, type);
+    QFETCH(int, answerType);
+    QFETCH(QByteArray, front);
+    QFETCH(bool, taken);
+    const TDeviceToConfigInfo device = SimulatedRelay::makeDevice("ZK", "imei");
+    SimulatedRelay relay;
+    relay.setDevices({device});
+    QVERIFY(relay.listen());
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, relay.port());
+    QVERIFY(client.waitForConnected(5000));
+    QByteArray wire;
+    // True once the relay has read every byte sent so far.
+    const auto send = [&](const QByteArray &bytes) {
+        wire += bytes;
+        client.write(bytes);
+        return QTest::qWaitFor([&] { return relay.wire() == wire; }, 5000);
+    };
+
+    KelmPacket_t message;
+    if (type == 5) {
+        const QByteArray confirmation = SimulatedTerminal::frame(15, QByteArray(1, '\0'));
+        const KelmPacket_t connectRequest = relayConnectRequest(device);
+        QVERIFY(send(SimulatedTerminal::frame(connectRequest.type, connectRequest.usefulLoad)));
+        QTRY_COMPARE(client.bytesAvailable(), qint64(confirmation.size()));
+        QCOMPARE(client.readAll(), confirmation);
+        QVERIFY(relay.forwarding());
+        buildAuthRequest(QStringLiteral("5807"), message);
+    } else {
+        message = type == 12 ? relayDeviceListRequest() : relayConnectRequest(device);
+    }
+    const int before = relay.received().size();
+    const qint64 sentBefore = relay.sentBytes();
+    QVERIFY(send(front + SimulatedTerminal::frame(message.type, message.usefulLoad)));
+    QCOMPARE(relay.received().size(), before + (taken ? 1 : 0));
+    QCOMPARE(relay.terminal()->requestCount(5), type == 5 && taken ? 1 : 0);
+    if (!taken) {
+        QCOMPARE(relay.sentBytes(), sentBefore);
+        QCOMPARE(relay.forwarding(), type == 5);
+        return;
+    }
+    QCOMPARE(relay.received().last().type, uint8_t(type));
+    QTRY_COMPARE(client.bytesAvailable(), relay.sentBytes() - sentBefore);
+    QCOMPARE(int(uint8_t(client.readAll().at(2))), answerType);
 }
 
 void TestTerminalSim::standalonePty()

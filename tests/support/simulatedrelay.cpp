@@ -86,7 +86,7 @@ void SimulatedRelay::onNewConnection()
         if (m_client)
             m_client->abort();
         m_client = socket;
-        m_codec.clearReceived();
+        m_framer.clear();
         m_forwarding = false;
         m_terminal->resetLink();
         ++m_connections;
@@ -108,10 +108,9 @@ void SimulatedRelay::onClientReadyRead()
         return;
     const QByteArray bytes = socket->readAll();
     m_wire.append(bytes);
-    m_codec.appendReceived(bytes);
-    m_codec.takeFrames([this](const KelmPacket_t &packet) {
+    m_framer.append(bytes);
+    m_framer.takeFrames([this](const KelmPacket_t &packet) {
         handleFrame(packet.type, packet.usefulLoad, SimulatedTerminal::frame(packet.type, packet.usefulLoad));
-        return true;
     });
 }
 

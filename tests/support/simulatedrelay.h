@@ -3,7 +3,7 @@
 // passes the device packets to and from one simulated terminal.
 #pragma once
 
-#include "kelmpacketcodec.h"
+#include "frontframer.h"
 #include "tdevicetoconfiginfo.h"
 
 #include <QByteArray>
@@ -82,7 +82,7 @@ private:
     SimulatedTerminal *m_terminal = nullptr;
     QTcpServer *m_server = nullptr;
     QPointer<QTcpSocket> m_client;
-    KelmPacketCodec m_codec;
+    FrontFramer m_framer;
     QList<TDeviceToConfigInfo> m_devices;
     QByteArray m_listPayload;
     bool m_rawList = false;

@@ -1,5 +1,6 @@
 #include "simulatedterminal.h"
 
+#include "kelmpacketcodec.h"
 #include "tea.h"
 #include "teamackey.h"
 #include "usberrors.h"
@@ -147,24 +148,15 @@ QList<SimRequest> SimulatedTerminal::requestsOfType(uint8_t type) const
 
 void SimulatedTerminal::resetLink()
 {
-    m_codec.clearReceived();
+    m_framer.clear();
     m_authorised = false;
 }
 
 void SimulatedTerminal::receiveBytes(const QByteArray &bytes)
 {
-    m_codec.appendReceived(bytes);
-    const KelmPacketCodec::Taken taken = m_codec.takeFrames(
-            [this](const KelmPacket_t &packet) {
-                handle(packet);
-                return true;
-            },
-            KelmPacketCodec::StopAtBadFrame);
-    if (taken.badFrames > 0) {
-        // The terminal drops all it holds on a bad frame.
+    m_framer.append(bytes);
+    if (!m_framer.takeFrames([this](const KelmPacket_t &packet) { handle(packet); }))
         ++m_crcErrors;
-        m_codec.clearReceived();
-    }
 }
 
 void SimulatedTerminal::handle(const KelmPacket_t &packet)

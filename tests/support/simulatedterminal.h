@@ -4,8 +4,8 @@
 // every request it received. Transports (pty, relay) feed it bytes.
 #pragma once
 
+#include "frontframer.h"
 #include "kelmpacket.h"
-#include "kelmpacketcodec.h"
 #include "teamackey.h"
 
 #include <QByteArray>
@@ -161,7 +161,7 @@ private:
         QByteArray text;
     };
 
-    KelmPacketCodec m_codec;
+    FrontFramer m_framer;
     QString m_pin = QStringLiteral("5807");
     bool m_authRequired = false;
     bool m_authorised = false;
