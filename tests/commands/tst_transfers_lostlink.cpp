@@ -53,6 +53,23 @@ QString successText(Transfer t)
     return QString();
 }
 
+// Hands the terminal's answers to the fake USB connection; with `lose` set,
+// the port's error is handled in the same pass as the next answer.
+void deliverAnswersLosingWith(HandlerRig &rig, FakeConnection &usb, bool &lose)
+{
+    QObject::connect(rig.term, &SimulatedTerminal::sendBytes, rig.handler, [&rig, &usb, &lose](const QByteArray &bytes) {
+        const bool now = lose;
+        lose = false;
+        QTimer::singleShot(0, rig.handler, [&usb, bytes, now] {
+            usb.deliver(bytes);
+            if (!now)
+                return;
+            usb.close(false);
+            usb.event()->linkLostEvent();
+        });
+    });
+}
+
 // Gives the terminal a value for every setting of the connected type, so
 // that its "BASE" takes several requests.
 void fillTerminalSettings(SimulatedTerminal &terminal, QMutex &mutex)
@@ -109,17 +126,7 @@ private slots:
             // port does it: closed first, then told.
             QObject::disconnect(rig.term, nullptr, rig.pty->pty(), nullptr);
             usb.onWrite = [&](const QByteArray &bytes) { rig.term->receiveBytes(bytes); };
-            QObject::connect(rig.term, &SimulatedTerminal::sendBytes, rig.handler, [&](const QByteArray &bytes) {
-                const bool lose = loseOnUsb;
-                loseOnUsb = false;
-                QTimer::singleShot(0, rig.handler, [&usb, bytes, lose] {
-                    usb.deliver(bytes);
-                    if (!lose)
-                        return;
-                    usb.close(false);
-                    usb.event()->linkLostEvent();
-                });
-            });
+            deliverAnswersLosingWith(rig, usb, loseOnUsb);
             rig.handler->handlerPort()->adapter()->switcher()->installConnection(1, &usb);
         }
         QVERIFY(relay ? rig.connectRelay() : rig.connectUsb());
@@ -268,17 +275,7 @@ private slots:
                 });
             };
             // Or the port's error is handled in the same pass as an answer.
-            QObject::connect(rig.term, &SimulatedTerminal::sendBytes, rig.handler, [&](const QByteArray &bytes) {
-                const bool lose = loseOnUsb;
-                loseOnUsb = false;
-                QTimer::singleShot(0, rig.handler, [&usb, bytes, lose] {
-                    usb.deliver(bytes);
-                    if (!lose)
-                        return;
-                    usb.close(false);
-                    usb.event()->linkLostEvent();
-                });
-            });
+            deliverAnswersLosingWith(rig, usb, loseOnUsb);
             rig.handler->handlerPort()->adapter()->switcher()->installConnection(1, &usb);
         }
         QVERIFY(relay ? rig.connectRelay() : rig.connectUsb());

@@ -41,6 +41,24 @@ enum CanLoss { InsteadOfChunk, BehindChunkAnswer, InsteadOfFirstWaitRead, Instea
 
 const QString LostText = QStringLiteral("Потеряно соединение с устройством, проверьте подключение");
 
+QString lostText(bool english)
+{
+    return english ? QStringLiteral("The connection to the device is lost, check the connection") : LostText;
+}
+
+QString disconnectedStatus(bool english)
+{
+    return english ? QStringLiteral("Device disconnected") : QStringLiteral("Устройство отключено");
+}
+
+QStringList boxTexts(const QList<Prompts::Message> &messages)
+{
+    QStringList texts;
+    for (const Prompts::Message &m : messages)
+        texts << m.text;
+    return texts;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Transfer)
@@ -146,14 +164,9 @@ private slots:
 
         // The loss is the test's own, at the transfer's first request.
         QCOMPARE(terminal.requestCount(8), 1);
-        QStringList texts;
-        for (const Prompts::Message &m : p.prompts.messages)
-            texts << m.text;
-        const QString lost =
-            english ? QStringLiteral("The connection to the device is lost, check the connection") : LostText;
-        QVERIFY2(texts == QStringList {lost}, qPrintable(texts.join(QStringLiteral(" | "))));
-        QCOMPARE(p.w->statusBar()->currentMessage(),
-                 english ? QStringLiteral("Device disconnected") : QStringLiteral("Устройство отключено"));
+        const QStringList texts = boxTexts(p.prompts.messages);
+        QVERIFY2(texts == QStringList {lostText(english)}, qPrintable(texts.join(QStringLiteral(" | "))));
+        QCOMPARE(p.w->statusBar()->currentMessage(), disconnectedStatus(english));
         QVERIFY(p.connectButton()->isEnabled());
     }
 
@@ -238,9 +251,7 @@ private slots:
             QVERIFY(terminal.requestCount(3) > 1);
             QCOMPARE(terminal.uploadCount(transfer == FirmwareUpload ? "FIRMWARE" : "SETTINGS"), 1);
         }
-        QStringList texts;
-        for (const Prompts::Message &m : p.prompts.messages)
-            texts << m.text;
+        const QStringList texts = boxTexts(p.prompts.messages);
         QVERIFY2(texts == boxes, qPrintable(texts.join(QStringLiteral(" | "))));
         QCOMPARE(p.w->statusBar()->currentMessage(), status);
     }
@@ -336,14 +347,9 @@ private slots:
 
         const bool waiting = loss == InsteadOfFirstWaitRead || loss == InsteadOfLaterWaitRead;
         QCOMPARE(terminal.uploadCount("CANPRO"), waiting ? 1 : 0);
-        QStringList texts;
-        for (const Prompts::Message &m : p.prompts.messages)
-            texts << m.text;
-        const QString lost =
-            english ? QStringLiteral("The connection to the device is lost, check the connection") : LostText;
-        QVERIFY2(texts == QStringList {lost}, qPrintable(texts.join(QStringLiteral(" | "))));
-        QCOMPARE(p.w->statusBar()->currentMessage(),
-                 english ? QStringLiteral("Device disconnected") : QStringLiteral("Устройство отключено"));
+        const QStringList texts = boxTexts(p.prompts.messages);
+        QVERIFY2(texts == QStringList {lostText(english)}, qPrintable(texts.join(QStringLiteral(" | "))));
+        QCOMPARE(p.w->statusBar()->currentMessage(), disconnectedStatus(english));
         // Nothing stands as if the update went on: neither the progress bar
         // nor a percent on the CAN page.
         QCOMPARE(p.w->statusBar()->findChild<QProgressBar *>()->value(), 0);
