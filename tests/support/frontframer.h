@@ -13,7 +13,6 @@ class FrontFramer {
 public:
     void append(const QByteArray &bytes) { m_buffer.append(bytes); }
     void clear() { m_buffer.clear(); }
-    const QByteArray &buffered() const { return m_buffer; }
 
     // Hands the whole good frames at the front to `sink` in order; each leaves
     // the buffer before it is handed out, so a sink may feed more bytes. False
