@@ -7,6 +7,12 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 class TstEventWait : public QObject {
     Q_OBJECT
 private slots:
@@ -42,27 +48,44 @@ private slots:
         EventWait::setPassIntervalMs(5000);
         RequestAnswerSession sessions;
         const int32_t id = sessions.newSessionId();
-        sessions.openSession(id, 50);
+        // Started before the time-out, so no delay between the two shortens what it measures.
         QElapsedTimer t;
         t.start();
+        sessions.openSession(id, 50);
         sessions.waitWhileOpen(id);
         QVERIFY(!sessions.isSessionOpen(id));
         QVERIFY(t.elapsed() >= 45);
         QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
     }
 
-    // A condition no event changes is still seen at the next pass.
+    // A condition no event changes is still seen at the next pass: with no
+    // event at all, only the pass wakes the wait for the later checks. A
+    // watchdog wakes a wait that would block for good, and fails the test.
     void conditionWithoutEventSeenAtThePass()
     {
-        QElapsedTimer t;
-        t.start();
-        int checks = 0;
-        EventWait::processEventsUntil([&] {
-            ++checks;
-            return t.elapsed() >= 30;
+        std::mutex lock;
+        std::condition_variable stop;
+        bool done = false;
+        std::atomic<bool> woken{false};
+        QObject *const target = QCoreApplication::instance();
+        std::thread watchdog([&] {
+            std::unique_lock<std::mutex> held(lock);
+            if (stop.wait_for(held, std::chrono::seconds(20), [&] { return done; }))
+                return;
+            woken = true;
+            QMetaObject::invokeMethod(target, [] {}, Qt::QueuedConnection);
         });
-        QVERIFY(checks >= 2);
-        QVERIFY(t.elapsed() >= 30);
+        int checks = 0;
+        const bool ended = EventWait::processEventsUntil([&] { return ++checks == 3 || woken; });
+        {
+            std::lock_guard<std::mutex> held(lock);
+            done = true;
+        }
+        stop.notify_one();
+        watchdog.join();
+        QVERIFY(ended);
+        QVERIFY2(!woken, "the wait blocked without an event");
+        QCOMPARE(checks, 3);
     }
 };
 
