@@ -476,10 +476,10 @@ private slots:
         rig.loader.setTimeouts(t);
         rig.script.stall = FirmwareServerScript::Silent;
         rig.script.stallStep = 3;
-        int ticks = 0;
+        // Cancelled once the server holds the stalled request, however long the first ones took.
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, [&] {
-            if (++ticks == 3)
+            if (rig.server.requests().size() == rig.script.stallStep)
                 rig.loader.cancel();
         });
         ticker.start(50);
