@@ -43,10 +43,7 @@ public:
     {
         terminal()->loadSampleDevice();
         terminal()->setState(1, QByteArray(1, char(devType)));
-        KelmPacketAdapter *adapter = handler.handlerPort()->adapter();
-        if (auto *usb = dynamic_cast<ZkUsbConnection *>(adapter->switcher()->connection(1)))
-            usb->setReadTimeout(readTimeoutMs);
-        adapter->setRxTimeout(readTimeoutMs);
+        setReadTimeout(readTimeoutMs);
         handler.setCanWaitTiming(5, 40);
         QObject::connect(&handler, &usb_handler::status_message, [this](const QString &s) { seen.status << s; });
         QObject::connect(&handler, &usb_handler::importantMessage,
@@ -63,6 +60,15 @@ public:
     }
 
     SimulatedTerminal *terminal() const { return pty.terminal(); }
+
+    // The answer time-out of the serial link and the partial-frame hold.
+    void setReadTimeout(int ms)
+    {
+        KelmPacketAdapter *adapter = handler.handlerPort()->adapter();
+        if (auto *usb = dynamic_cast<ZkUsbConnection *>(adapter->switcher()->connection(1)))
+            usb->setReadTimeout(ms);
+        adapter->setRxTimeout(ms);
+    }
 
     // Connects and forgets what the connect itself sent and reported.
     bool connect()

@@ -106,16 +106,18 @@ private slots:
     // request, and nothing more is asked.
     void downloadTimeoutEndsTheTransfer()
     {
-        TransfersRig rig(TransfersRig::kDevTypeWithoutCan, 200);
+        // The connect's many answers take the usual time-out; only the transfer's is short.
+        TransfersRig rig;
         QVERIFY(rig.connect());
+        rig.setReadTimeout(500);
         rig.terminal()->setFile("DUMP", TransfersRig::pattern(2000, 4));
         QObject::connect(rig.terminal(), &SimulatedTerminal::requestReceived, [&](const SimRequest &r) {
             if (r.packet.type == 8 && rig.terminal()->requestCount(8) == 2)
-                rig.terminal()->addFault({SimFault::Delay, 8, 400});
+                rig.terminal()->addFault({SimFault::Delay, 8, 1000});
         });
         QByteArray out;
         QCOMPARE(int(rig.handler.downloadFile("DUMP", out)), int(AnswerTimeout));
-        QTest::qWait(400);
+        QTest::qWait(1000);
         QCOMPARE(rig.terminal()->requestCount(8), 2);
     }
 };
