@@ -166,8 +166,9 @@ private slots:
         QElapsedTimer t;
         t.start();
         QByteArray value;
-        QCOMPARE(int(rig.batcher.readStateAnswer(5, 12345, value, 300)), int(AnswerWithoutRequest));
-        QVERIFY(t.elapsed() < 100);
+        // A wait for it shows as the whole time-out.
+        QCOMPARE(int(rig.batcher.readStateAnswer(5, 12345, value, 5000)), int(AnswerWithoutRequest));
+        QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
     }
 
     void noAnswerTimesOut()

@@ -91,7 +91,8 @@ void TestHandlerPort::answerInsideWrite()
     QElapsedTimer t;
     t.start();
     QVERIFY(rig.port.writeAndReadAnswer(packet(1, "req"), filter, answer, 5000));
-    QVERIFY(t.elapsed() < 100);
+    // An answer missed inside the write shows as the whole time-out.
+    QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(answer.usefulLoad, QByteArray("A1 answer"));
     QCOMPARE(rig.port.registeredFilterCount(), 0);
     QCOMPARE(rig.fake.written(), frame(1, "req"));
