@@ -1,9 +1,12 @@
 // Feeds arbitrary type-15 payloads to the connect-result reader, and whole
 // byte streams, in pieces, to the relay connection's own confirmation loop as
 // the server would send them: raw bytes, or a confirmation frame with a good
-// CRC around fuzzed bytes, between stray bytes and what follows it.
+// CRC around fuzzed bytes, between stray bytes and what follows it. The plain
+// framing model fed the same pieces says which confirmation is taken: the
+// first frame of its types the model takes, in the same piece.
 #include "kelmpacketcodec.h"
 #include "kelmpackettype.h"
+#include "referenceframer.h"
 #include "relaymessages.h"
 #include "zktcpconnection.h"
 
@@ -16,6 +19,11 @@
 namespace {
 
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+bool isConfirmation(const KelmPacket_t &p)
+{
+    return p.type == PKT_RELAY_CONNECT_RESULT || p.type == PKT_AUTH_ANSWER;
+}
 
 } // namespace
 
@@ -54,12 +62,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     static ZkTcpConnection connection;
     connection.resetConfirmation();
+    ReferenceFramer model;
     bool taken = false;
     int fed = 0;
     for (int at = 0; at < bytes.size() && !taken; at += piece) {
         const QByteArray chunk = bytes.mid(at, piece);
         fed = at + chunk.size();
         taken = connection.takeConfirmation(chunk);
+        const QList<KelmPacket_t> packets = model.feed(chunk);
+        const auto first = std::find_if(packets.begin(), packets.end(), isConfirmation);
+        if (taken != (first != packets.end()))
+            __builtin_trap();
+        if (taken && first->usefulLoad != connection.confirmationPayload())
+            __builtin_trap();
     }
     if (taken != connection.confirmed())
         __builtin_trap();
