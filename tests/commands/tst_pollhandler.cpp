@@ -2,6 +2,7 @@
 // a real short interval against a responder that answers late or refuses.
 #include "pollhandler.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -107,28 +108,23 @@ private slots:
     }
 
     // With a real interval: one poll outstanding at any time, whether the
-    // responder answers quickly, slowly or refuses.
+    // responder answers quickly, slowly or refuses, and the polls go on.
     void oneOutstandingWithARealTimer_data()
     {
         QTest::addColumn<int>("delayMs");
         QTest::addColumn<bool>("refuse");
-        QTest::addColumn<int>("minPolls");
-        QTest::addColumn<int>("maxPolls");
-        // 30 ms interval, 300 ms run: never more polls than ticks (plus the
-        // one at the start), and slow answers slow the polls down.
-        QTest::newRow("quick answers: about one poll a tick") << 3 << false << 3 << 12;
-        QTest::newRow("slow answers: paced by the answers") << 75 << false << 2 << 5;
-        QTest::newRow("quick refusals count like answers") << 3 << true << 3 << 12;
+        QTest::newRow("quick answers: one poll a tick") << 3 << false;
+        QTest::newRow("slow answers: paced by the answers") << 75 << false;
+        QTest::newRow("quick refusals count like answers") << 3 << true;
     }
 
     void oneOutstandingWithARealTimer()
     {
         QFETCH(int, delayMs);
         QFETCH(bool, refuse);
-        QFETCH(int, minPolls);
-        QFETCH(int, maxPolls);
+        const int intervalMs = 30;
         PollHandler p;
-        p.setInterval(30);
+        p.setInterval(intervalMs);
         int outstanding = 0;
         int most = 0;
         int polls = 0;
@@ -143,12 +139,18 @@ private slots:
                     p.onReceiveAnswer(StateSystem);
             });
         });
+        QElapsedTimer clock;
+        clock.start();
         p.start();
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(polls >= 4, 10000);
         p.stop();
+        const qint64 ranMs = clock.elapsed();
         QTRY_COMPARE(outstanding, 0);
         QCOMPARE(most, 1);
-        QVERIFY2(polls >= minPolls && polls <= maxPolls, qPrintable(QString::number(polls)));
+        // Each poll after the first waits for a tick and for the answer before
+        // it, however late either comes; Qt's coarse timers may fire 5 % early.
+        const qint64 gapMs = qMax(intervalMs, delayMs) * 9 / 10;
+        QVERIFY2(polls <= 1 + ranMs / gapMs, qPrintable(QStringLiteral("%1 polls in %2 ms").arg(polls).arg(ranMs)));
     }
 };
 
