@@ -32,11 +32,11 @@ lorasenssettingswidget::lorasenssettingswidget(QMutex *mutex, bool showInterface
 {
     auto *layout = new QVBoxLayout;
 
-    uint8_t *interface = nullptr;
+    uint8_t *readerInterface = nullptr;
     QVector<Sensor> sensors;
     {
         QMutexLocker lock(m_mutex);
-        interface = settingField(System, 5038, 0, 0, 1);
+        readerInterface = settingField(System, 5038, 0, 0, 1);
         for (int i = 0; i < System.counts.loraSensorCount; ++i) {
             Sensor s;
             for (int j = 0; j < AddressBytes; ++j)
@@ -51,7 +51,7 @@ lorasenssettingswidget::lorasenssettingswidget(QMutex *mutex, bool showInterface
     if (showInterface) {
         ComboDescr_t c;
         c.label = tr("Интерфейс подключения считывателя датчиков температуры");
-        c.value = interface;
+        c.value = readerInterface;
         c.data_type = 1;
         c.items = QStringList{tr("Выключен"), QStringLiteral("RS-232"), QStringLiteral("RS-485")};
         auto *combo = new combo_widget(m_mutex, c, this);

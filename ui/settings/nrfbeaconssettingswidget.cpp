@@ -14,18 +14,18 @@ NRFBeaconsSettingsWidget::NRFBeaconsSettingsWidget(QMutex *mutex, QWidget *paren
 {
     auto *layout = new QVBoxLayout;
 
-    uint8_t *interface = nullptr;
+    uint8_t *readerInterface = nullptr;
     QVector<uint8_t *> tags;
     {
         QMutexLocker lock(m_mutex);
-        interface = settingField(System, 5034, 0, 0, 1);
+        readerInterface = settingField(System, 5034, 0, 0, 1);
         for (int k = 0; k < System.counts.radioTagIdCount; ++k)
             tags << settingField(System, 5035, uint16_t(k), 0, 4);
     }
 
     ComboDescr_t c;
     c.label = tr("Интерфейс подключения считывателя радиометок");
-    c.value = interface;
+    c.value = readerInterface;
     c.data_type = 1;
     c.items = QStringList{tr("Выключен"), QStringLiteral("RS-232"), QStringLiteral("RS-485")};
     auto *combo = new combo_widget(m_mutex, c, this);
