@@ -163,10 +163,11 @@ private slots:
     void unsentUuidDoesNotWait()
     {
         Rig rig;
+        // A wait for it, the read's or the link's, shows as a whole time-out.
+        rig.fake.m_readTimeout = 5000;
         QElapsedTimer t;
         t.start();
         QByteArray value;
-        // A wait for it shows as the whole time-out.
         QCOMPARE(int(rig.batcher.readStateAnswer(5, 12345, value, 5000)), int(AnswerWithoutRequest));
         QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
     }

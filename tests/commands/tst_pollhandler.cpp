@@ -128,8 +128,11 @@ private slots:
         int outstanding = 0;
         int most = 0;
         int polls = 0;
+        qint64 fourthPollMs = -1;
+        QElapsedTimer clock;
         connect(&p, &PollHandler::pollRequest, &p, [&]() {
-            ++polls;
+            if (++polls == 4)
+                fourthPollMs = clock.elapsed();
             most = qMax(most, ++outstanding);
             QTimer::singleShot(delayMs, &p, [&]() {
                 --outstanding;
@@ -139,7 +142,6 @@ private slots:
                     p.onReceiveAnswer(StateSystem);
             });
         });
-        QElapsedTimer clock;
         clock.start();
         p.start();
         QTRY_VERIFY_WITH_TIMEOUT(polls >= 4, 10000);
@@ -151,6 +153,10 @@ private slots:
         // it, however late either comes; Qt's coarse timers may fire 5 % early.
         const qint64 gapMs = qMax(intervalMs, delayMs) * 9 / 10;
         QVERIFY2(polls <= 1 + ranMs / gapMs, qPrintable(QStringLiteral("%1 polls in %2 ms").arg(polls).arg(ranMs)));
+        // And the interval set is the one used: at the default 1000 ms the
+        // fourth poll comes three ticks after the first, at 2850 ms at the
+        // earliest; at 30 ms it comes in a small part of that.
+        QVERIFY2(fourthPollMs < 2000, qPrintable(QStringLiteral("fourth poll at %1 ms").arg(fourthPollMs)));
     }
 };
 
