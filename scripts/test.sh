@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs the whole test suite, then runs every
-# fuzz target for a bounded time when clang is available.
+# UndefinedBehaviorSanitizer, runs the whole test suite, compiles the product
+# for Windows (syntax only), then runs every fuzz target for a bounded time
+# when clang is available.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -9,6 +10,8 @@ jobs=$(nproc)
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKELM_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
+# The product's sources compiled for Windows, syntax only.
+scripts/check-windows.sh build-asan
 
 fuzz_seconds=${KELM_FUZZ_SECONDS:-20}
 if ! command -v clang++ >/dev/null 2>&1; then
