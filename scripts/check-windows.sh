@@ -74,26 +74,29 @@ def windows_flags(entry):
     while i < len(args):
         arg = args[i]
         i += 1
-        for opt in ("-isystem", "-iquote", "-I", "-D", "-U"):
-            if arg == opt and i < len(args):
-                value = args[i]
-                i += 1
-            elif arg.startswith(opt) and opt not in ("-isystem", "-iquote"):
-                value = arg[len(opt):]
-            else:
-                continue
-            if opt in ("-D", "-U"):
-                # Debian's QtKeychain brings QtDBus, which Windows does not use.
-                if value != "QT_DBUS_LIB":
-                    flags.append(opt + value)
-            else:
-                value = os.path.normpath(os.path.join(entry["directory"], value))
-                if "/QtDBus" in value:
-                    break
-                if value.endswith("/mkspecs/linux-g++"):
-                    value = value[: -len("linux-g++")] + "win32-g++"
-                flags += [opt, value] if opt != "-I" else ["-I" + value]
-            break
+        # -isystem and -iquote take their value apart, -I, -D and -U either way.
+        opt = next((o for o in ("-isystem", "-iquote", "-I", "-D", "-U")
+                    if arg == o or (len(o) == 2 and arg.startswith(o))), None)
+        if opt is None:
+            continue
+        if arg == opt:
+            if i == len(args):
+                break
+            value = args[i]
+            i += 1
+        else:
+            value = arg[len(opt):]
+        if opt in ("-D", "-U"):
+            # Debian's QtKeychain brings QtDBus, which Windows does not use.
+            if value != "QT_DBUS_LIB":
+                flags.append(opt + value)
+            continue
+        value = os.path.normpath(os.path.join(entry["directory"], value))
+        if "/QtDBus" in value:
+            continue
+        if value.endswith("/mkspecs/linux-g++"):
+            value = value[: -len("linux-g++")] + "win32-g++"
+        flags += ["-I" + value] if opt == "-I" else [opt, value]
     return flags
 
 
